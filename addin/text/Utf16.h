@@ -1,0 +1,44 @@
+// UTF-16 text helpers. Text inside the core is UTF-16 (records, log, registry, option files
+// are UTF-16); wchar_t is never used because its width differs between Windows and Linux.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vellicor::text {
+
+// UTF-8 <-> UTF-16. Invalid input sequences become U+FFFD; nothing is dropped silently.
+std::u16string FromUtf8(std::string_view utf8);
+std::string ToUtf8(std::u16string_view utf16);
+
+// ASCII-only widening for literals and numbers.
+std::u16string Widen(std::string_view ascii);
+
+// Case-insensitive comparison as the registry and file names use it (simple case folding of
+// Latin letters; other characters compare exactly).
+char16_t FoldCase(char16_t c);
+bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
+std::u16string ToUpper(std::u16string_view s);
+
+std::u16string_view Trim(std::u16string_view s);  // white space at both ends
+bool IsSpace(char16_t c);
+
+// printf-style formatting of the system's fixed texts ("%s: %d\r\n", "Invalid range: %ld, %ld").
+// Supported: %s (text), %d %i %ld %u (integers), %x %X with flags 0 and width and l (hex of the
+// 32-bit two's complement), %g %f (reals as C prints them), %%.
+using FormatArg = std::variant<std::int64_t, double, std::u16string_view>;
+std::u16string Format(std::u16string_view format, std::initializer_list<FormatArg> args);
+
+// Copies text into a fixed UTF-16 field of `capacity` code units, always leaving a terminator:
+// at most capacity - 1 units are copied (never splitting a surrogate pair) and the rest of the
+// field is zeroed. Returns the number of units copied.
+std::size_t CopyToField(char16_t* field, std::size_t capacity, std::u16string_view text);
+
+// Length of a zero-terminated UTF-16 field of the given capacity.
+std::size_t FieldLength(const char16_t* field, std::size_t capacity);
+
+}  // namespace vellicor::text

@@ -1,0 +1,40 @@
+# Libraries of the project. Each folder of the layout is one library so that a newcomer finds a
+# feature's code, and its build rule, by the folder name.
+
+# The portable core: every behaviour of the add-in, standard library only.
+file(GLOB VELLICOR_CORE_SOURCES CONFIGURE_DEPENDS
+  ${VELLICOR_ROOT}/addin/*.cpp ${VELLICOR_ROOT}/addin/*/*.cpp
+  ${VELLICOR_ROOT}/import/*.cpp ${VELLICOR_ROOT}/import/*/*.cpp
+  ${VELLICOR_ROOT}/drawing/*.cpp
+  ${VELLICOR_ROOT}/options/*.cpp
+  ${VELLICOR_ROOT}/resources/*.cpp
+  ${VELLICOR_ROOT}/platform/*.cpp)
+add_library(vellicor_core STATIC ${VELLICOR_CORE_SOURCES})
+target_include_directories(vellicor_core PUBLIC ${VELLICOR_ROOT})
+
+# The in-process platform backend (portable as well: it also runs under Wine).
+file(GLOB VELLICOR_SIM_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/platform/sim/*.cpp)
+if(WIN32)
+  list(FILTER VELLICOR_SIM_SOURCES EXCLUDE REGEX "/posix/")
+endif()
+file(GLOB VELLICOR_SIM_POSIX_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/platform/sim/posix/*.cpp)
+if(NOT WIN32)
+  list(APPEND VELLICOR_SIM_SOURCES ${VELLICOR_SIM_POSIX_SOURCES})
+endif()
+add_library(vellicor_sim STATIC ${VELLICOR_SIM_SOURCES})
+target_link_libraries(vellicor_sim PUBLIC vellicor_core)
+
+# The stand-in spreadsheet host: workbook model, object-model face, number formats.
+file(GLOB VELLICOR_SPREADSHEET_SOURCES CONFIGURE_DEPENDS
+  ${VELLICOR_ROOT}/spreadsheet/model/*.cpp
+  ${VELLICOR_ROOT}/spreadsheet/host/*.cpp
+  ${VELLICOR_ROOT}/spreadsheet/numfmt/*.cpp
+  ${VELLICOR_ROOT}/spreadsheet/formula/*.cpp)
+add_library(vellicor_spreadsheet STATIC ${VELLICOR_SPREADSHEET_SOURCES})
+target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_core)
+
+# The reference companion: record decoder and JSON Lines writer (portable).
+file(GLOB VELLICOR_COMPANION_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/tools/companion/*.cpp)
+list(FILTER VELLICOR_COMPANION_SOURCES EXCLUDE REGEX "main\\.cpp$")
+add_library(vellicor_companion STATIC ${VELLICOR_COMPANION_SOURCES})
+target_link_libraries(vellicor_companion PUBLIC vellicor_core)

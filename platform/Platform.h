@@ -1,0 +1,38 @@
+// The process-wide set of platform services. The Windows library installs the Win32 backend
+// when it loads; tests and the Linux tools install the in-process backend.
+#pragma once
+
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/Ui.h"
+#include "platform/Window.h"
+
+namespace vellicor::platform {
+
+struct Services {
+  WindowSystem* windows = nullptr;
+  RegistryApi* registry = nullptr;
+  Shell* shell = nullptr;
+  Ui* ui = nullptr;
+  FileSystem* files = nullptr;
+  Clock* clock = nullptr;
+};
+
+// The installed services; every member is set once a backend is installed.
+const Services& Current();
+// Installs a backend; returns the previous one (restored by the caller when it is done).
+Services Install(const Services& services);
+
+class ScopedInstall {
+ public:
+  explicit ScopedInstall(const Services& s) : previous_(Install(s)) {}
+  ~ScopedInstall() { Install(previous_); }
+  ScopedInstall(const ScopedInstall&) = delete;
+  ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+ private:
+  Services previous_;
+};
+
+}  // namespace vellicor::platform

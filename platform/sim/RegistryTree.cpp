@@ -1,0 +1,87 @@
+#include "platform/sim/RegistryTree.h"
+
+#include "addin/text/Utf16.h"
+
+namespace vellicor::platform::sim {
+
+RegNode* RegNode::Child(std::u16string_view n) const {
+  auto it = children.find(text::ToUpper(n));
+  return it == children.end() ? nullptr : it->second.get();
+}
+
+RegNode& RegNode::ChildOrCreate(std::u16string_view n) {
+  auto& slot = children[text::ToUpper(n)];
+  if (!slot) {
+    slot = std::make_unique<RegNode>();
+    slot->name = std::u16string(n);
+  }
+  return *slot;
+}
+
+const RegValue* RegNode::Value(std::u16string_view n) const {
+  auto it = values.find(text::ToUpper(n));
+  return it == values.end() ? nullptr : &it->second;
+}
+
+RegNode RegNode::Clone() const {
+  RegNode copy;
+  copy.name = name;
+  copy.values = values;
+  for (const auto& [k, child] : children) copy.children[k] = std::make_unique<RegNode>(child->Clone());
+  return copy;
+}
+
+RegistryTree::RegistryTree(const RegistryTree& o)
+    : classesRoot(o.classesRoot.Clone()), currentUser(o.currentUser.Clone()), localMachine(o.localMachine.Clone()) {}
+
+RegistryTree& RegistryTree::operator=(const RegistryTree& o) {
+  if (this != &o) {
+    classesRoot = o.classesRoot.Clone();
+    currentUser = o.currentUser.Clone();
+    localMachine = o.localMachine.Clone();
+  }
+  return *this;
+}
+
+RegNode* RegistryTree::Hive(RegKey hive) {
+  return const_cast<RegNode*>(static_cast<const RegistryTree*>(this)->Hive(hive));
+}
+
+const RegNode* RegistryTree::Hive(RegKey hive) const {
+  switch (hive) {
+    case HKEY_CLASSES_ROOT: return &classesRoot;
+    case HKEY_CURRENT_USER: return &currentUser;
+    case HKEY_LOCAL_MACHINE: return &localMachine;
+    default: return nullptr;
+  }
+}
+
+RegKey RegistryTree::HiveByName(std::u16string_view n) {
+  if (text::EqualsIgnoreCase(n, u"HKEY_CLASSES_ROOT") || text::EqualsIgnoreCase(n, u"HKCR")) return HKEY_CLASSES_ROOT;
+  if (text::EqualsIgnoreCase(n, u"HKEY_CURRENT_USER") || text::EqualsIgnoreCase(n, u"HKCU")) return HKEY_CURRENT_USER;
+  if (text::EqualsIgnoreCase(n, u"HKEY_LOCAL_MACHINE") || text::EqualsIgnoreCase(n, u"HKLM")) return HKEY_LOCAL_MACHINE;
+  return 0;
+}
+
+std::u16string_view RegistryTree::HiveName(RegKey hive) {
+  switch (hive) {
+    case HKEY_CLASSES_ROOT: return u"HKEY_CLASSES_ROOT";
+    case HKEY_CURRENT_USER: return u"HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE: return u"HKEY_LOCAL_MACHINE";
+    default: return {};
+  }
+}
+
+std::vector<std::u16string> SplitKeyPath(std::u16string_view path) {
+  std::vector<std::u16string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(u'\\', start);
+    if (end == std::u16string_view::npos) end = path.size();
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace vellicor::platform::sim

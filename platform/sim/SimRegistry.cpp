@@ -1,0 +1,186 @@
+#include "platform/sim/SimRegistry.h"
+
+#include <cstring>
+
+#include "addin/text/Utf16.h"
+
+namespace vellicor::platform::sim {
+
+bool SimRegistry::Resolve(RegKey key, Path& out) const {
+  if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
+    out = Path{key, {}};
+    return true;
+  }
+  auto it = handles_.find(key);
+  if (it == handles_.end()) return false;
+  out = it->second;
+  return true;
+}
+
+const RegNode* SimRegistry::Find(const RegistryTree& tree, const Path& path) {
+  const RegNode* node = tree.Hive(path.hive);
+  for (const auto& k : path.keys) {
+    if (!node) return nullptr;
+    node = node->Child(k);
+  }
+  return node;
+}
+
+RegNode* SimRegistry::Find(RegistryTree& tree, const Path& path) {
+  return const_cast<RegNode*>(Find(static_cast<const RegistryTree&>(tree), path));
+}
+
+RegKey SimRegistry::NewHandle(Path path) {
+  RegKey h = next_;
+  next_ += 4;
+  handles_[h] = std::move(path);
+  return h;
+}
+
+LSTATUS SimRegistry::OpenKey(RegKey parent, std::u16string_view subKey, std::uint32_t, RegKey& out) {
+  out = 0;
+  Path path;
+  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  for (auto& k : SplitKeyPath(subKey)) path.keys.push_back(std::move(k));
+  bool found = false;
+  store_.Read([&](const RegistryTree& tree) { found = Find(tree, path) != nullptr; });
+  if (!found) return ERROR_FILE_NOT_FOUND;
+  out = NewHandle(std::move(path));
+  return ERROR_SUCCESS;
+}
+
+LSTATUS SimRegistry::CreateKey(RegKey parent, std::u16string_view subKey, std::uint32_t access, RegKey& out) {
+  if (OpenKey(parent, subKey, access, out) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  Path path;
+  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  for (auto& k : SplitKeyPath(subKey)) path.keys.push_back(std::move(k));
+  bool ok = store_.Write([&](RegistryTree& tree) {
+    RegNode* node = tree.Hive(path.hive);
+    if (!node) return false;
+    bool changed = false;
+    for (const auto& k : path.keys) {
+      if (!node->Child(k)) changed = true;
+      node = &node->ChildOrCreate(k);
+    }
+    return changed;
+  });
+  if (!ok) return ERROR_CANTWRITE;
+  out = NewHandle(std::move(path));
+  return ERROR_SUCCESS;
+}
+
+LSTATUS SimRegistry::CloseKey(RegKey key) {
+  if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
+  return handles_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LSTATUS SimRegistry::QueryValue(RegKey key, std::u16string_view name, std::uint32_t* type, std::byte* data,
+                                std::uint32_t* size) {
+  Path path;
+  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
+  if (data && !size) return ERROR_INVALID_PARAMETER;
+  LSTATUS status = ERROR_FILE_NOT_FOUND;
+  store_.Read([&](const RegistryTree& tree) {
+    const RegNode* node = Find(tree, path);
+    if (!node) { status = ERROR_KEY_DELETED; return; }
+    const RegValue* v = node->Value(name);
+    if (!v) return;
+    if (type) *type = v->type;
+    auto needed = static_cast<std::uint32_t>(v->data.size());
+    if (data && *size < needed) {
+      *size = needed;
+      status = ERROR_MORE_DATA;
+      return;
+    }
+    if (data && needed) std::memcpy(data, v->data.data(), needed);
+    if (size) *size = needed;
+    status = ERROR_SUCCESS;
+  });
+  return status;
+}
+
+LSTATUS SimRegistry::SetValue(RegKey key, std::u16string_view name, std::uint32_t type, const std::byte* data,
+                              std::uint32_t size) {
+  Path path;
+  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
+  if (size && !data) return ERROR_INVALID_PARAMETER;
+  LSTATUS status = ERROR_SUCCESS;
+  bool ok = store_.Write([&](RegistryTree& tree) {
+    RegNode* node = Find(tree, path);
+    if (!node) { status = ERROR_KEY_DELETED; return false; }
+    auto& v = node->values[text::ToUpper(name)];
+    if (v.name.empty()) v.name = std::u16string(name);
+    v.type = type;
+    v.data.assign(data, data + size);
+    return true;
+  });
+  if (status == ERROR_SUCCESS && !ok) status = ERROR_CANTWRITE;
+  return status;
+}
+
+LSTATUS SimRegistry::DeleteValue(RegKey key, std::u16string_view name) {
+  Path path;
+  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
+  LSTATUS status = ERROR_SUCCESS;
+  store_.Write([&](RegistryTree& tree) {
+    RegNode* node = Find(tree, path);
+    if (!node) { status = ERROR_KEY_DELETED; return false; }
+    if (!node->values.erase(text::ToUpper(name))) { status = ERROR_FILE_NOT_FOUND; return false; }
+    return true;
+  });
+  return status;
+}
+
+LSTATUS SimRegistry::DeleteKey(RegKey parent, std::u16string_view subKey) {
+  Path path;
+  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  auto parts = SplitKeyPath(subKey);
+  if (parts.empty()) return ERROR_INVALID_PARAMETER;
+  std::u16string leaf = parts.back();
+  parts.pop_back();
+  for (auto& k : parts) path.keys.push_back(std::move(k));
+  LSTATUS status = ERROR_SUCCESS;
+  store_.Write([&](RegistryTree& tree) {
+    RegNode* node = Find(tree, path);
+    RegNode* child = node ? node->Child(leaf) : nullptr;
+    if (!child) { status = ERROR_FILE_NOT_FOUND; return false; }
+    if (!child->children.empty()) { status = ERROR_ACCESS_DENIED; return false; }
+    node->children.erase(text::ToUpper(leaf));
+    return true;
+  });
+  return status;
+}
+
+LSTATUS SimRegistry::EnumKey(RegKey key, std::uint32_t index, std::u16string& name) {
+  Path path;
+  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
+  LSTATUS status = ERROR_NO_MORE_ITEMS;
+  store_.Read([&](const RegistryTree& tree) {
+    const RegNode* node = Find(tree, path);
+    if (!node) { status = ERROR_KEY_DELETED; return; }
+    if (index >= node->children.size()) return;
+    auto it = node->children.begin();
+    std::advance(it, index);
+    name = it->second->name;
+    status = ERROR_SUCCESS;
+  });
+  return status;
+}
+
+LSTATUS SimRegistry::EnumValue(RegKey key, std::uint32_t index, std::u16string& name) {
+  Path path;
+  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
+  LSTATUS status = ERROR_NO_MORE_ITEMS;
+  store_.Read([&](const RegistryTree& tree) {
+    const RegNode* node = Find(tree, path);
+    if (!node) { status = ERROR_KEY_DELETED; return; }
+    if (index >= node->values.size()) return;
+    auto it = node->values.begin();
+    std::advance(it, index);
+    name = it->second.name;
+    status = ERROR_SUCCESS;
+  });
+  return status;
+}
+
+}  // namespace vellicor::platform::sim

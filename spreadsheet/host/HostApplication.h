@@ -1,0 +1,67 @@
+// The stand-in spreadsheet host: the object model that the add-in calls (Application,
+// Workbook, Worksheet, Range, ...) answered from in-memory workbooks. Any member can be told to
+// fail with a chosen HRESULT so that every error path of the add-in can be exercised.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "addin/host/Dispatch.h"
+#include "spreadsheet/model/Workbook.h"
+
+namespace vellicor::standin {
+
+// A member told to fail.
+struct Fault {
+  std::u16string object;       // "Application", "Workbook", "Worksheet", "Range", ...; empty = any
+  host::Member member{};
+  HRESULT error = E_FAIL;
+  std::u16string description;  // EXCEPINFO text; may be empty
+  std::u16string address;      // for Range objects: only when the range's address equals this ($C$7)
+  int skip = 0;                // let this many matching calls pass first
+  int times = -1;              // fail this many times, then pass; -1 = always
+};
+
+class HostApplication : public std::enable_shared_from_this<HostApplication> {
+ public:
+  static std::shared_ptr<HostApplication> Create();
+
+  // The Application object the add-in receives on connection.
+  DispatchPtr ApplicationObject();
+
+  model::Workbook& AddWorkbook(std::unique_ptr<model::Workbook> workbook);  // becomes active
+  model::Workbook* ActiveWorkbook();
+  void SetNoActiveWorkbook() { active_.reset(); }
+  std::size_t WorkbookCount() const { return workbooks_.size(); }
+
+  std::u16string version = u"16.0";
+  bool screenUpdating = true;
+  std::vector<bool> screenUpdatingLog;  // every value put, in order
+  // When set, the selection is an object without a cell range (a picture, a chart).
+  bool selectionIsShape = false;
+  double windowZoom = 100;  // ActiveWindow.Zoom, percent
+  // Application.Evaluate / Worksheet.Evaluate; the default answers an error value.
+  std::function<Variant(std::u16string_view formula, model::Sheet* sheet)> evaluator;
+
+  // Failure injection.
+  void AddFault(Fault fault) { faults_.push_back(std::move(fault)); }
+  void ClearFaults() { faults_.clear(); }
+  // Throws the ComError of a matching fault. `address` is computed only when a fault needs it.
+  void CheckFault(std::u16string_view object, host::Member member, const std::function<std::u16string()>& address);
+  bool HasFaults() const { return !faults_.empty(); }
+
+  // Counters for tests and benchmarks.
+  std::uint64_t calls = 0;
+
+ private:
+  HostApplication() = default;
+  std::vector<std::unique_ptr<model::Workbook>> workbooks_;
+  std::optional<std::size_t> active_;
+  std::vector<Fault> faults_;
+};
+
+}  // namespace vellicor::standin

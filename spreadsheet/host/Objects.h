@@ -1,0 +1,189 @@
+// The stand-in host's objects: each answers the members of one type of the object model.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "addin/host/Dispatch.h"
+#include "spreadsheet/host/HostApplication.h"
+#include "spreadsheet/model/Workbook.h"
+
+namespace vellicor::standin {
+
+using AppPtr = std::shared_ptr<HostApplication>;
+
+// Common plumbing: fault checks and argument access.
+class HostObject : public Dispatch {
+ public:
+  HostObject(AppPtr app, std::u16string_view kind) : app_(std::move(app)), kind_(kind) {}
+  Variant Invoke(host::Member member, DispKind kind, std::span<const Variant> args) final;
+  HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override;
+
+ protected:
+  virtual Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) = 0;
+  virtual std::u16string FaultAddress() const { return {}; }
+  [[noreturn]] static void NotFound(host::Member member);
+  static const Variant& Arg(std::span<const Variant> args, std::size_t i);
+  static bool Given(std::span<const Variant> args, std::size_t i) { return i < args.size() && !args[i].IsMissing(); }
+
+  AppPtr app_;
+  std::u16string_view kind_;
+};
+
+class ApplicationObject final : public HostObject {
+ public:
+  explicit ApplicationObject(AppPtr app) : HostObject(std::move(app), u"Application") {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+};
+
+class WorkbookObject final : public HostObject {
+ public:
+  WorkbookObject(AppPtr app, model::Workbook* wb) : HostObject(std::move(app), u"Workbook"), wb_(wb) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+};
+
+class WorksheetObject final : public HostObject {
+ public:
+  WorksheetObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet)
+      : HostObject(std::move(app), u"Worksheet"), wb_(wb), sheet_(sheet) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+};
+
+class PageSetupObject final : public HostObject {
+ public:
+  PageSetupObject(AppPtr app, model::Sheet* sheet) : HostObject(std::move(app), u"PageSetup"), sheet_(sheet) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Sheet* sheet_;
+};
+
+class NameObject final : public HostObject {
+ public:
+  NameObject(AppPtr app, std::u16string name) : HostObject(std::move(app), u"Name"), name_(std::move(name)) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  std::u16string name_;
+};
+
+// A selected drawing object: it has no cell-range interface.
+class ShapeSelectionObject final : public HostObject {
+ public:
+  explicit ShapeSelectionObject(AppPtr app) : HostObject(std::move(app), u"Picture") {}
+  HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override;
+ protected:
+  Variant Do(host::Member member, DispKind, std::span<const Variant>) override { NotFound(member); }
+};
+
+class RangeObject final : public HostObject {
+ public:
+  enum class View { Cells, Rows, Columns };
+  RangeObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, std::vector<model::Rect> areas,
+              View view = View::Cells)
+      : HostObject(std::move(app), u"Range"), wb_(wb), sheet_(sheet), areas_(std::move(areas)), view_(view) {}
+  const std::vector<model::Rect>& Areas() const { return areas_; }
+  model::Sheet* SheetPtr() const { return sheet_; }
+
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+  std::u16string FaultAddress() const override;
+
+ private:
+  const model::Rect& First() const { return areas_.front(); }
+  Variant MakeRange(std::vector<model::Rect> areas) const;
+  Variant Address(std::span<const Variant> args) const;
+  Variant Find(std::span<const Variant> args) const;
+  Variant CellValue() const;
+  Variant CellFormula() const;
+  // A formatting property over every cell: Null when the cells differ.
+  template <typename F> Variant Uniform(F&& get) const;
+
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  std::vector<model::Rect> areas_;
+  View view_;
+};
+
+class AreasObject final : public HostObject {
+ public:
+  AreasObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, std::vector<model::Rect> areas)
+      : HostObject(std::move(app), u"Areas"), wb_(wb), sheet_(sheet), areas_(std::move(areas)) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  std::vector<model::Rect> areas_;
+};
+
+// Font, Interior and Borders of a cell block: the formatting of its cells, Null where they differ.
+class FontObject final : public HostObject {
+ public:
+  FontObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block)
+      : HostObject(std::move(app), u"Font"), wb_(wb), sheet_(sheet), block_(block) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  model::Rect block_;
+};
+
+class InteriorObject final : public HostObject {
+ public:
+  InteriorObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block)
+      : HostObject(std::move(app), u"Interior"), wb_(wb), sheet_(sheet), block_(block) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  model::Rect block_;
+};
+
+class BordersObject final : public HostObject {
+ public:
+  BordersObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block)
+      : HostObject(std::move(app), u"Borders"), wb_(wb), sheet_(sheet), block_(block) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  model::Rect block_;
+};
+
+class BorderObject final : public HostObject {
+ public:
+  BorderObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block, std::int32_t index)
+      : HostObject(std::move(app), u"Border"), wb_(wb), sheet_(sheet), block_(block), index_(index) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  model::Rect block_;
+  std::int32_t index_;
+};
+
+class WindowObject final : public HostObject {
+ public:
+  explicit WindowObject(AppPtr app) : HostObject(std::move(app), u"Window") {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+};
+
+// The variant of a cell value the way the host types it (dates and currency by number format).
+Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col);
+
+}  // namespace vellicor::standin

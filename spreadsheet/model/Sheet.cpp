@@ -1,0 +1,119 @@
+#include "spreadsheet/model/Sheet.h"
+
+#include <algorithm>
+
+namespace vellicor::model {
+
+namespace {
+constexpr std::int64_t kIndexedMergeLimit = 65536;  // cells; larger merges are scanned
+}
+
+const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
+  auto it = cells_.find(Key(row, col));
+  return it == cells_.end() ? nullptr : &it->second;
+}
+
+Cell& Sheet::At(std::int32_t row, std::int32_t col) { return cells_[Key(row, col)]; }
+
+std::optional<Rect> Sheet::UsedBlock() const {
+  if (cells_.empty()) return std::nullopt;
+  Rect r{kMaxRows, kMaxColumns, 1, 1};
+  for (const auto& [key, cell] : cells_) {
+    auto row = static_cast<std::int32_t>(key >> 16);
+    auto col = static_cast<std::int32_t>(key & 0xFFFF);
+    r.top = std::min(r.top, row);
+    r.bottom = std::max(r.bottom, row);
+    r.left = std::min(r.left, col);
+    r.right = std::max(r.right, col);
+  }
+  return r;
+}
+
+void Sheet::SetDefaultColumnWidth(double p) { defaultColumnWidth_ = p; columnsDirty_ = true; }
+void Sheet::SetDefaultRowHeight(double p) { defaultRowHeight_ = p; rowsDirty_ = true; }
+void Sheet::SetColumnWidth(std::int32_t c, double p) { columns_[c].size = p; columnsDirty_ = true; }
+void Sheet::SetRowHeight(std::int32_t r, double p) { rows_[r].size = p; rowsDirty_ = true; }
+void Sheet::SetColumnHidden(std::int32_t c, bool h) { columns_[c].hidden = h; columnsDirty_ = true; }
+void Sheet::SetRowHidden(std::int32_t r, bool h) { rows_[r].hidden = h; rowsDirty_ = true; }
+void Sheet::SetColumnStyle(std::int32_t c, std::uint32_t s) { columns_[c].style = s; }
+void Sheet::SetRowStyle(std::int32_t r, std::uint32_t s) { rows_[r].style = s; }
+
+bool Sheet::ColumnHidden(std::int32_t c) const {
+  auto it = columns_.find(c);
+  return it != columns_.end() && it->second.hidden;
+}
+bool Sheet::RowHidden(std::int32_t r) const {
+  auto it = rows_.find(r);
+  return it != rows_.end() && it->second.hidden;
+}
+
+double Sheet::ColumnWidth(std::int32_t c) const {
+  auto it = columns_.find(c);
+  if (it == columns_.end()) return defaultColumnWidth_;
+  if (it->second.hidden) return 0;
+  return it->second.size.value_or(defaultColumnWidth_);
+}
+
+double Sheet::RowHeight(std::int32_t r) const {
+  auto it = rows_.find(r);
+  if (it == rows_.end()) return defaultRowHeight_;
+  if (it->second.hidden) return 0;
+  return it->second.size.value_or(defaultRowHeight_);
+}
+
+std::uint32_t Sheet::ColumnStyle(std::int32_t c) const {
+  auto it = columns_.find(c);
+  return it == columns_.end() ? 0 : it->second.style;
+}
+std::uint32_t Sheet::RowStyle(std::int32_t r) const {
+  auto it = rows_.find(r);
+  return it == rows_.end() ? 0 : it->second.style;
+}
+
+// Sum of the sizes of lines 1 .. index-1: the default for every line plus, from a cached prefix
+// sum, the difference of each customised line before `index`.
+double Sheet::Offset(const std::map<std::int32_t, Line>& lines, std::vector<std::pair<std::int32_t, double>>& cache,
+                     bool& dirty, double defaultSize, std::int32_t index) const {
+  if (dirty) {
+    cache.clear();
+    double sum = 0;
+    for (const auto& [i, line] : lines) {
+      double size = line.hidden ? 0 : line.size.value_or(defaultSize);
+      if (size == defaultSize) continue;
+      sum += size - defaultSize;
+      cache.emplace_back(i, sum);
+    }
+    dirty = false;
+  }
+  double base = defaultSize * (index - 1);
+  auto it = std::lower_bound(cache.begin(), cache.end(), index,
+                             [](const std::pair<std::int32_t, double>& e, std::int32_t v) { return e.first < v; });
+  if (it == cache.begin()) return base;
+  return base + std::prev(it)->second;
+}
+
+double Sheet::ColumnLeft(std::int32_t c) const {
+  return Offset(columns_, columnOffsets_, columnsDirty_, defaultColumnWidth_, c);
+}
+double Sheet::RowTop(std::int32_t r) const { return Offset(rows_, rowOffsets_, rowsDirty_, defaultRowHeight_, r); }
+
+void Sheet::AddMerge(const Rect& r) {
+  auto index = static_cast<std::uint32_t>(merges_.size());
+  merges_.push_back(r);
+  if (r.Count() > kIndexedMergeLimit) {
+    largeMerges_.push_back(index);
+    return;
+  }
+  for (std::int32_t row = r.top; row <= r.bottom; ++row)
+    for (std::int32_t col = r.left; col <= r.right; ++col) mergeIndex_[Key(row, col)] = index;
+}
+
+Rect Sheet::MergeAreaOf(std::int32_t row, std::int32_t col) const {
+  auto it = mergeIndex_.find(Key(row, col));
+  if (it != mergeIndex_.end()) return merges_[it->second];
+  for (auto i : largeMerges_)
+    if (merges_[i].Contains(row, col)) return merges_[i];
+  return Rect{row, col, row, col};
+}
+
+}  // namespace vellicor::model

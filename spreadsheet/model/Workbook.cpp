@@ -1,0 +1,154 @@
+#include "spreadsheet/model/Workbook.h"
+
+#include <functional>
+
+#include "addin/text/Utf16.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
+
+namespace vellicor::model {
+
+namespace {
+
+std::size_t HashStyle(const CellStyle& s) {
+  std::size_t h = std::hash<std::u16string>{}(s.numberFormat);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(static_cast<std::size_t>(s.horizontalAlignment));
+  mix(static_cast<std::size_t>(s.verticalAlignment));
+  mix(static_cast<std::size_t>(s.indentLevel));
+  mix(static_cast<std::size_t>(s.orientation));
+  mix(std::hash<std::u16string>{}(s.font.name));
+  mix(static_cast<std::size_t>(s.font.size * 4));
+  mix(s.font.bold | (s.font.italic << 1) | (s.wrapText << 2));
+  mix(s.font.color);
+  mix(s.fill.color);
+  mix(static_cast<std::size_t>(s.fill.pattern));
+  for (const auto& b : s.borders.lines) mix(static_cast<std::size_t>(b.lineStyle) ^ b.color);
+  return h;
+}
+
+}  // namespace
+
+const std::array<std::uint32_t, 56>& DefaultPalette() {
+  // Excel's standard palette as RGB, stored below as 0x00BBGGRR.
+  static const std::array<std::uint32_t, 56> kPalette = [] {
+    constexpr std::uint32_t rgb[56] = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+        0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+        0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+    std::array<std::uint32_t, 56> out{};
+    for (int i = 0; i < 56; ++i) {
+      std::uint32_t c = rgb[i];
+      out[static_cast<std::size_t>(i)] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    return out;
+  }();
+  return kPalette;
+}
+
+Workbook::Workbook() : palette(DefaultPalette()) { styles_.emplace_back(); styleIndex_[HashStyle(styles_[0])].push_back(0); }
+
+std::u16string Workbook::FullName() const {
+  if (path.empty()) return name;
+  std::u16string full = path;
+  if (full.back() != pathSeparator) full += pathSeparator;
+  return full + name;
+}
+
+Sheet& Workbook::AddSheet(std::u16string n) {
+  sheets_.push_back(std::make_unique<Sheet>(std::move(n)));
+  return *sheets_.back();
+}
+
+Sheet* Workbook::FindSheet(std::u16string_view n) {
+  for (auto& s : sheets_)
+    if (text::EqualsIgnoreCase(s->Name(), n)) return s.get();
+  return nullptr;
+}
+
+std::optional<std::size_t> Workbook::IndexOf(const Sheet& sheet) const {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i].get() == &sheet) return i;
+  return std::nullopt;
+}
+
+std::uint32_t Workbook::AddStyle(const CellStyle& style) {
+  auto& candidates = styleIndex_[HashStyle(style)];
+  for (auto i : candidates)
+    if (styles_[i] == style) return i;
+  auto index = static_cast<std::uint32_t>(styles_.size());
+  styles_.push_back(style);
+  candidates.push_back(index);
+  return index;
+}
+
+const CellStyle& Workbook::StyleOf(const Sheet& sheet, std::int32_t row, std::int32_t col) const {
+  if (const Cell* cell = sheet.Find(row, col)) return Style(cell->style);
+  if (auto s = sheet.RowStyle(row)) return Style(s);
+  return Style(sheet.ColumnStyle(col));
+}
+
+std::u16string Workbook::DisplayText(const Sheet& sheet, std::int32_t row, std::int32_t col) const {
+  const Cell* cell = sheet.Find(row, col);
+  if (!cell) return {};
+  if (cell->shownText) return *cell->shownText;
+  const CellValue& v = cell->value;
+  switch (v.kind) {
+    case ValueKind::Empty: return {};
+    case ValueKind::Text: return numfmt::FormatText(Style(cell->style).numberFormat, v.text).text;
+    case ValueKind::Boolean: return v.number != 0 ? u"TRUE" : u"FALSE";
+    case ValueKind::Error: return std::u16string(ErrorText(static_cast<std::int32_t>(v.number)));
+    case ValueKind::Number: return numfmt::FormatNumber(Style(cell->style).numberFormat, v.number, date1904).text;
+  }
+  return {};
+}
+
+std::optional<NamedRange> Workbook::ResolveName(std::u16string_view n, const Sheet* scope) {
+  const DefinedName* found = nullptr;
+  auto scopeIndex = scope ? IndexOf(*scope) : std::nullopt;
+  for (const auto& dn : names) {
+    if (!text::EqualsIgnoreCase(dn.name, n)) continue;
+    if (dn.sheetIndex >= 0 && scopeIndex && static_cast<std::size_t>(dn.sheetIndex) == *scopeIndex) { found = &dn; break; }
+    if (dn.sheetIndex < 0 && !found) found = &dn;
+  }
+  if (!found) return std::nullopt;
+  // A reference such as Sheet1!$A$1:$B$2,Sheet1!$D$4: every piece names the same sheet.
+  NamedRange result;
+  std::u16string_view refs = found->refersTo;
+  if (!refs.empty() && refs[0] == u'=') refs.remove_prefix(1);
+  std::size_t start = 0;
+  while (start <= refs.size()) {
+    std::size_t comma = refs.find(u',', start);
+    std::u16string_view piece = refs.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start);
+    std::u16string sheetName;
+    std::u16string_view ref;
+    if (!SplitSheetQualifier(piece, sheetName, ref)) return std::nullopt;
+    Sheet* sheet = sheetName.empty() ? const_cast<Sheet*>(scope) : FindSheet(sheetName);
+    if (!sheet || (result.sheet && result.sheet != sheet)) return std::nullopt;
+    auto rect = ParseArea(ref);
+    if (!rect) return std::nullopt;
+    result.sheet = sheet;
+    result.areas.push_back(*rect);
+    if (comma == std::u16string_view::npos) break;
+    start = comma + 1;
+  }
+  if (!result.sheet) return std::nullopt;
+  return result;
+}
+
+const DefinedName* Workbook::NameFor(const Sheet& sheet, const std::vector<Rect>& areas) {
+  auto index = IndexOf(sheet);
+  const DefinedName* global = nullptr;
+  for (const auto& dn : names) {
+    if (dn.hidden || dn.name.rfind(u"_xlnm.", 0) == 0) continue;
+    auto resolved = ResolveName(dn.name, &sheet);
+    if (!resolved || resolved->sheet != &sheet || resolved->areas != areas) continue;
+    if (dn.sheetIndex >= 0 && index && static_cast<std::size_t>(dn.sheetIndex) == *index) return &dn;
+    if (dn.sheetIndex < 0 && !global) global = &dn;
+  }
+  return global;
+}
+
+}  // namespace vellicor::model

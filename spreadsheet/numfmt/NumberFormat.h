@@ -1,0 +1,31 @@
+// Excel's number formats: the text a cell shows for its value (Range.Text), and what kind of
+// value a format makes of a number (Range.Value gives dates and currency their own types).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vellicor::numfmt {
+
+// The format code of a built-in number format id (0 "General", 14 date, ...); empty when the id
+// has no built-in code.
+std::u16string_view BuiltinFormat(int id);
+
+enum class Category { General, Number, Currency, Percent, Scientific, Fraction, Date, Time, DateTime, Text };
+// The category of the format's first section.
+Category Classify(std::u16string_view code);
+
+struct Rendered {
+  std::u16string text;
+  std::optional<std::uint32_t> color;  // 0x00BBGGRR of a [Red]-style colour tag
+};
+
+// The text of a number under a format code, as Excel shows it in a wide enough column.
+// `date1904` selects the 1904 date system.
+Rendered FormatNumber(std::u16string_view code, double value, bool date1904 = false);
+// The text of a text value under a format code (its text section, or the text itself).
+Rendered FormatText(std::u16string_view code, std::u16string_view text);
+
+}  // namespace vellicor::numfmt
