@@ -38,3 +38,8 @@ file(GLOB VELLICOR_COMPANION_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/tools/co
 list(FILTER VELLICOR_COMPANION_SOURCES EXCLUDE REGEX "main\\.cpp$")
 add_library(vellicor_companion STATIC ${VELLICOR_COMPANION_SOURCES})
 target_link_libraries(vellicor_companion PUBLIC vellicor_core)
+
+# The .xlsx reader of the stand-in host (its own build rules, with zlib).
+if(EXISTS ${VELLICOR_ROOT}/spreadsheet/xlsx/CMakeLists.txt)
+  add_subdirectory(${VELLICOR_ROOT}/spreadsheet/xlsx ${CMAKE_BINARY_DIR}/spreadsheet/xlsx)
+endif()
