@@ -12,3 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# Link zlib statically too: FindZLIB would otherwise pick the import library and the programs
+# would need zlib1.dll, which is not on Wine's path.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds and tests everything: installs the packages, builds the native preset and runs its
+# tests, then builds the Windows programs and runs their tests under Wine.
+#
+#   scripts/test.sh
+#
+# Environment: VELLICOR_NATIVE_BUILD_DIR (default build/native), VELLICOR_MINGW_BUILD_DIR
+# (default build/mingw), VELLICOR_JOBS (build jobs, default 2), VELLICOR_TEST_JOBS (parallel
+# native tests, default 1), VELLICOR_TEST_TIMEOUT (seconds per native test, default 120).
+# Exits non-zero if any step fails; both platforms are tried even when the first one fails.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+build=${VELLICOR_NATIVE_BUILD_DIR:-$root/build/native}
+jobs=${VELLICOR_JOBS:-2}
+test_jobs=${VELLICOR_TEST_JOBS:-1}
+test_timeout=${VELLICOR_TEST_TIMEOUT:-120}
+export VELLICOR_JOBS=$jobs
+
+phase_start=$SECONDS
+phase() { echo "== $1 ($((SECONDS - phase_start)) s)"; phase_start=$SECONDS; }
+
+scripts/install-deps.sh all || exit 1
+phase "install"
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+failed=()
+
+native() {
+  cmake --preset native -B "$build" || return 1
+  cmake --build "$build" -j"$jobs" || return 1
+  phase "native build"
+  ctest --test-dir "$build" --timeout "$test_timeout" --output-on-failure --no-tests=error \
+    -j"$test_jobs" \
+    | tee "$logs/native.log"
+  local status=${PIPESTATUS[0]}
+  phase "native tests"
+  return "$status"
+}
+native || failed+=(native)
+
+scripts/test-windows.sh | tee "$logs/windows.log"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || failed+=(windows)
+
+# One line for both runs, from ctest's own closing lines.
+summary() {
+  sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
+    "$logs/native.log" "$logs/windows.log" 2>/dev/null \
+    | awk '{ failed += $1; total += $2; runs++ }
+           END { if (runs == 2) printf "total: %d passed, %d failed\n", total - failed, failed }'
+}
+summary
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "test: FAILED (${failed[*]})" >&2
+  exit 1
+fi
+echo "test: all passed"
