@@ -8,7 +8,7 @@ std::shared_ptr<HostApplication> HostApplication::Create() {
   return std::shared_ptr<HostApplication>(new HostApplication());
 }
 
-DispatchPtr HostApplication::ApplicationObject() { return std::make_shared<ApplicationObject>(shared_from_this()); }
+DispatchPtr HostApplication::ApplicationObject() { return std::make_shared<standin::ApplicationObject>(shared_from_this()); }
 
 model::Workbook& HostApplication::AddWorkbook(std::unique_ptr<model::Workbook> workbook) {
   workbooks_.push_back(std::move(workbook));

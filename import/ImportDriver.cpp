@@ -1,0 +1,270 @@
+// CVellicorAddin::ImportWorksheet: chooses the range, frames the transfer to the companion and
+// turns every failure into a result code and, for most, a report.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "addin/VellicorAddin.h"
+#include "addin/log/Reports.h"
+#include "addin/text/Utf16.h"
+#include "drawing/ShapeImport.h"
+#include "import/CellLoop.h"
+#include "import/ProgressDialog.h"
+#include "options/OptionValues.h"
+#include "options/Registry.h"
+#include "platform/Platform.h"
+
+namespace vellicor {
+
+namespace {
+
+constexpr std::u16string_view kSource = u"import\\ImportDriver.cpp";
+using host::Member;
+
+// Result codes of an import refused before it starts.
+constexpr std::int32_t kNoApplication = 1330;
+constexpr std::int32_t kNoActiveSheet = 1378;
+constexpr std::int32_t kNoSelection = 1393;
+constexpr std::int32_t kSelectionNotRange = 1405;
+constexpr std::int32_t kNoRange = 1564;
+
+// Screen updating is off for the whole import and back on at every way out; errors of either
+// call are ignored.
+class ScreenUpdatingOff {
+ public:
+  explicit ScreenUpdatingOff(Dispatch& app) : app_(app) { Put(false); }
+  ~ScreenUpdatingOff() { Put(true); }
+
+ private:
+  void Put(bool on) {
+    try {
+      app_.Put(Member::ScreenUpdating, Variant::Bool(on));
+    } catch (...) {
+    }
+  }
+  Dispatch& app_;
+};
+
+std::u16string LogPath() {
+  const auto& services = platform::Current();
+  char16_t sep = services.shell ? services.shell->PathSeparator() : u'\\';
+  std::u16string folder;
+  if (services.shell) {
+    if (auto docs = services.shell->DocumentsFolder()) folder = *docs;
+  }
+  if (folder.empty()) folder = std::u16string(u".") + sep;
+  if (folder.back() != sep) folder += sep;
+  return folder + std::u16string(CLogFile::kFileName);
+}
+
+// Gets an object property; the call's result code, or E_POINTER... left to the caller: a
+// failed call gives its HRESULT and null, a call that yields nothing gives S_OK and null.
+DispatchPtr TryGetObject(Dispatch& obj, Member m, HRESULT& hr) {
+  try {
+    hr = S_OK;
+    return obj.GetObject(m);
+  } catch (const ComError& e) {
+    hr = e.Error();
+    return nullptr;
+  }
+}
+
+std::vector<std::u16string> SplitAreas(std::u16string_view text) {
+  std::vector<std::u16string> pieces;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(u',', start);
+    if (comma == std::u16string_view::npos) comma = text.size();
+    if (comma > start) pieces.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
+  m_logFile.Open(LogPath());
+  if (!m_pApplication) return kNoApplication;
+
+  Trace(kSource, 1333);
+  std::int32_t shapeIndex = -1, row = 0, column = 0;
+  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  std::int32_t funcState = options::ReadFuncState();
+
+  Dispatch& app = *m_pApplication;
+  ScreenUpdatingOff screen(app);
+  std::unique_ptr<CProgressDialog> progress;
+
+  try {
+    Trace(kSource, 1354);
+    std::int32_t useGlobal = funcState == 1 ? options::ReadUseGlobalOption() : 0;
+    std::u16string optionKey = options::ImportOptionKey(funcState, useGlobal);
+    std::int32_t objectFlags = options::ReadDwordOption(u"ImportObj", optionKey);
+
+    HRESULT hr = S_OK;
+    DispatchPtr sheet = TryGetObject(app, Member::ActiveSheet, hr);
+    if (!sheet) {
+      ShowReport(text::Format(u"Invalid active worksheet: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1373}}));
+      return kNoActiveSheet;
+    }
+
+    Trace(kSource, 1380);
+    DispatchPtr range;
+    std::u16string rangeText;
+    if (bSelectedRange != 0) {
+      DispatchPtr selection = TryGetObject(app, Member::Selection, hr);
+      if (!selection) {
+        ShowReport(text::Format(u"Invalid selection: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1388}}));
+        return kNoSelection;
+      }
+      Trace(kSource, 1395);
+      hr = selection->Query(HostInterface::Range, range);
+      if (Failed(hr) || !range) {
+        ShowReport(text::Format(u"Invalid selected range: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1400}}));
+        return kSelectionNotRange;
+      }
+      rangeText = range->Get(Member::Address, {Variant::Missing(), Variant::Missing(), Variant::Int(1)}).ToString();
+      Trace(kSource, 1408);
+      if (options::ReadDwordOption(u"UseRangeName", optionKey) != 0) {
+        try {
+          if (DispatchPtr name = range->GetObject(Member::Name)) rangeText = name->Get(Member::Name).ToString();
+        } catch (const ComError&) {
+          // not a defined name: the address stays
+        }
+      }
+    } else {
+      if (options::ReadDwordOption(u"OnlyPrintArea", optionKey) != 0) {
+        Trace(kSource, 1436);
+        DispatchPtr pageSetup = sheet->GetObject(Member::PageSetup);
+        if (!pageSetup) throw ComError(E_POINTER);
+        Trace(kSource, 1438);
+        std::u16string printArea = pageSetup->Get(Member::PrintArea).ToString();
+        if (!printArea.empty()) {
+          range = sheet->GetObject(Member::Range, {Variant::String(printArea)});
+          Trace(kSource, 1448);
+          bSelectedRange = 1;
+        }
+      }
+      if (!range) {
+        DispatchPtr used;
+        try {
+          used = sheet->GetObject(Member::UsedRange);
+        } catch (const ComError&) {
+          used = nullptr;  // no used range
+        }
+        std::int32_t rows = 400, columns = 200;
+        if (used) {
+          Trace(kSource, 1509);
+          rows = used->GetObject(Member::Rows)->Get(Member::Count).ToInt32();
+          columns = used->GetObject(Member::Columns)->Get(Member::Count).ToInt32();
+          Trace(kSource, 1513);
+        }
+        Trace(kSource, 1518);
+        if (used && rows < 300 && columns < 150) {
+          range = used;
+        } else {
+          DispatchPtr cells = sheet->GetObject(Member::Cells);
+          if (!cells) throw ComError(E_POINTER);
+          // The last non-empty row and column, found backwards, plus 20 % bound the block.
+          auto findLast = [&](std::int32_t order) {
+            return cells->Call(Member::Find, {Variant::String(u"*"), Variant::Missing(), Variant::Missing(),
+                                              Variant::Missing(), Variant::Int(order), Variant::Int(2)})
+                .ToObject();
+          };
+          if (rows >= 300) {
+            Trace(kSource, 1532);
+            if (DispatchPtr found = findLast(1))
+              rows = std::min(rows, static_cast<std::int32_t>(found->Get(Member::Row).ToInt32() * 1.2));
+          }
+          Trace(kSource, 1543);
+          if (columns >= 150) {
+            if (DispatchPtr found = findLast(2))
+              columns = std::min(columns, static_cast<std::int32_t>(found->Get(Member::Column).ToInt32() * 1.2));
+          }
+          Trace(kSource, 1556);
+          DispatchPtr first = cells->GetObject(Member::Item, {Variant::Int(1), Variant::Int(1)});
+          DispatchPtr last = cells->GetObject(Member::Item, {Variant::Int(rows), Variant::Int(columns)});
+          range = sheet->GetObject(Member::Range, {Variant::Object(first), Variant::Object(last)});
+          if (!range) {
+            ShowReport(text::Format(u"Invalid range: %ld, %ld", {static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns)}));
+            return kNoRange;
+          }
+        }
+      }
+    }
+
+    Trace(kSource, 1570);
+    progress = std::make_unique<CProgressDialog>();
+
+    Trace(kSource, 1575);
+    DispatchPtr workbook = app.GetObject(Member::ActiveWorkbook);
+    if (!workbook) throw ComError(E_POINTER);
+    std::u16string workbookName = workbook->Get(Member::Name).ToString();
+    std::u16string workbookFolder = workbook->Get(Member::Path).ToString();
+    Trace(kSource, 1580);
+    std::u16string sheetName = sheet->Get(Member::Name).ToString();
+
+    RangeImport job;
+    job.addin = this;
+    job.signal = m_pSignalDlg.get();
+    job.progress = progress.get();
+    job.workbook = workbook;
+    job.worksheet = sheet;
+    job.sheetName = sheetName;
+    job.row = &row;
+    job.column = &column;
+    ShapeImport shapes{*this, sheet, shapeIndex, funcState, objectFlags, workbookFolder, workbookName};
+
+    auto importRange = [&](DispatchPtr r, std::u16string text) {
+      job.range = std::move(r);
+      job.rangeText = std::move(text);
+      ReadRangeCells(job);
+      if (objectFlags & options::kImportAutoShape)
+        ImportShapes(shapes, job.left, job.top, job.width, job.height, bSelectedRange);
+    };
+
+    if (bSelectedRange != 0 && funcState == 0 && rangeText.find(u',') != std::u16string::npos) {
+      std::vector<std::u16string> pieces = SplitAreas(rangeText);
+      Trace(kSource, 1596);
+      for (auto& piece : pieces) {
+        DispatchPtr area = sheet->GetObject(Member::Range, {Variant::String(piece)});
+        if (!area) throw ComError(E_POINTER);
+        importRange(area, piece);
+      }
+    } else {
+      Trace(kSource, 1611);
+      importRange(range, rangeText);
+    }
+
+    Trace(kSource, 1622);
+    if (funcState == 0 && options::ReadDwordOption(u"SaveLatestFolder", options::kProductKey) != 0)
+      CRegistry::WriteString(options::kProductKey, u"LatestFolder", workbookFolder);
+
+    Trace(kSource, 1628);
+    if (m_pSignalDlg) m_pSignalDlg->SendStatus(kStatusFinished);
+    Trace(kSource, 1633);
+    progress.reset();
+    return 0;
+  } catch (const ComError& e) {
+    progress.reset();
+    if (e.Error() == XL_E_BUSY) return e.Error();
+    if (options::ReadDwordOption(u"ShowError", options::kProductKey) != 0) {
+      ShowReport(text::Format(u"Zemtra Vellicor Error: %s, %d, %d, %d, %d",
+                              {std::u16string_view(ComErrorText(e.Error())), static_cast<std::int64_t>(m_nStepMarker),
+                               static_cast<std::int64_t>(shapeIndex), static_cast<std::int64_t>(row),
+                               static_cast<std::int64_t>(column)}));
+    }
+    return m_nStepMarker;
+  } catch (...) {
+    progress.reset();
+    if (options::ReadDwordOption(u"ShowError", options::kProductKey) != 0) {
+      ShowReport(text::Format(u"Unknown Error: %d, %d, %d, %d",
+                              {static_cast<std::int64_t>(m_nStepMarker), static_cast<std::int64_t>(shapeIndex),
+                               static_cast<std::int64_t>(row), static_cast<std::int64_t>(column)}));
+    }
+    return m_nStepMarker;
+  }
+}
+
+}  // namespace vellicor

@@ -1,0 +1,40 @@
+// The whole in-process backend in one object: construct it, and it installs itself as the
+// process's platform until it goes away.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/sim/SimFiles.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimShell.h"
+#include "platform/sim/SimUi.h"
+#include "platform/sim/SimWindows.h"
+
+namespace vellicor::platform::sim {
+
+class SimPlatform {
+ public:
+  // With no store given, the registry lives in memory.
+  explicit SimPlatform(RegistryStore* store = nullptr);
+  ~SimPlatform();
+  SimPlatform(const SimPlatform&) = delete;
+  SimPlatform& operator=(const SimPlatform&) = delete;
+
+  // Swaps the file system (for example to real files on disk).
+  void UseFiles(FileSystem& files);
+  void UseClock(Clock& clock);
+
+  MemoryRegistryStore memoryStore;
+  SimRegistry registry;
+  SimWindows windows;
+  SimShell shell;
+  SimUi ui;
+  MemoryFiles files;
+  FixedClock clock;
+
+ private:
+  void Reinstall();
+  Services services_;
+  Services previous_;
+};
+
+}  // namespace vellicor::platform::sim
