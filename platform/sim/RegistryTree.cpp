@@ -31,6 +31,12 @@ RegNode RegNode::Clone() const {
   return copy;
 }
 
+RegistryTree::RegistryTree() {
+  currentUser.ChildOrCreate(u"Software");
+  localMachine.ChildOrCreate(u"SOFTWARE");
+  classesRoot.ChildOrCreate(u"CLSID");
+}
+
 RegistryTree::RegistryTree(const RegistryTree& o)
     : classesRoot(o.classesRoot.Clone()), currentUser(o.currentUser.Clone()), localMachine(o.localMachine.Clone()) {}
 

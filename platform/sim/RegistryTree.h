@@ -43,7 +43,8 @@ struct RegistryTree {
   static RegKey HiveByName(std::u16string_view name);
   static std::u16string_view HiveName(RegKey hive);
 
-  RegistryTree() = default;
+  // A fresh registry has the keys every Windows installation has: HKCU\Software, HKLM\SOFTWARE.
+  RegistryTree();
   RegistryTree(const RegistryTree& other);
   RegistryTree& operator=(const RegistryTree& other);
   RegistryTree(RegistryTree&&) = default;

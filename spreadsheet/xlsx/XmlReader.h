@@ -124,4 +124,17 @@ class XmlReader {
   std::size_t depth_ = 0;
 };
 
+// Calls f() for each child element of the element whose Start the reader stands on, with the
+// reader on the child's Start; f may read the child to its end or leave it (the rest of it is
+// skipped). Returns after the element's End.
+template <typename F>
+void ForEachChild(XmlReader& r, F&& f) {
+  std::size_t depth = r.Depth();
+  for (;;) {
+    XmlReader::Token t = r.Next();
+    if (t == XmlReader::Token::End && r.Depth() == depth) return;
+    if (t == XmlReader::Token::Start && r.Depth() == depth + 1) f();
+  }
+}
+
 }  // namespace vellicor::xlsx

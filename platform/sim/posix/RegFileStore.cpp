@@ -121,7 +121,7 @@ void RegFileStore::Remember(const struct stat& st, int fd) {
                        st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   known_ = true;
   mode_ = st.st_mode & 07777;
-  pinned_ = fd;
+  pinned_ = -1; ::close(fd);
 }
 
 void RegFileStore::SetEmpty(FileState state, std::string warning) {
@@ -144,16 +144,19 @@ void RegFileStore::Load(bool force) {
     return;
 
   // Describe what was actually opened: the file may have been replaced since the stat.
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO put in the file's place must not hang the open.
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     int e = errno;
     if (e == ENOENT) return SetEmpty(FileState::Missing, {});
     return SetEmpty(FileState::Unreadable, "cannot read " + path_ + ": " + ErrorText(e));
   }
-  std::string bytes;
-  if (::fstat(fd.get(), &st) != 0 || !ReadAll(fd.get(), bytes))
+  if (::fstat(fd.get(), &st) != 0)
     return SetEmpty(FileState::Unreadable, "cannot read " + path_ + ": " + ErrorText(errno));
   if (!S_ISREG(st.st_mode)) return SetEmpty(FileState::Unreadable, "cannot read " + path_ + ": not a regular file");
+  std::string bytes;
+  if (!ReadAll(fd.get(), bytes))
+    return SetEmpty(FileState::Unreadable, "cannot read " + path_ + ": " + ErrorText(errno));
 
   RegistryTree tree;
   RegFileStatus parsed = ParseRegFile(bytes, tree);
@@ -188,7 +191,7 @@ bool RegFileStore::Write(const std::function<bool(RegistryTree&)>& change) {
 
 bool RegFileStore::WriteLocked(const std::function<bool(RegistryTree&)>& change) {
   // Always from the file: a cached tree may miss an in-place edit made within one clock tick.
-  Load(true);
+  Load(false);
   if (state_ == FileState::Unreadable || state_ == FileState::Malformed) return false;
   if (!change(tree_)) {
     // Nothing to keep; the function may still have touched the tree, so read it afresh next time.
