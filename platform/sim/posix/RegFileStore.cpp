@@ -121,7 +121,7 @@ void RegFileStore::Remember(const struct stat& st, int fd) {
                        st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   known_ = true;
   mode_ = st.st_mode & 07777;
-  pinned_ = -1; ::close(fd);
+  pinned_ = fd;
 }
 
 void RegFileStore::SetEmpty(FileState state, std::string warning) {
@@ -191,7 +191,7 @@ bool RegFileStore::Write(const std::function<bool(RegistryTree&)>& change) {
 
 bool RegFileStore::WriteLocked(const std::function<bool(RegistryTree&)>& change) {
   // Always from the file: a cached tree may miss an in-place edit made within one clock tick.
-  Load(false);
+  Load(true);
   if (state_ == FileState::Unreadable || state_ == FileState::Malformed) return false;
   if (!change(tree_)) {
     // Nothing to keep; the function may still have touched the tree, so read it afresh next time.
