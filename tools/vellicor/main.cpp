@@ -1,0 +1,31 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/vellicor/ImportCommand.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << vellicor::tool::UsageText();
+    return args.empty() ? 2 : 0;
+  }
+  if (args[0] != "import") {
+    std::cerr << "vellicor: unknown command \"" << args[0] << "\"\n\n" << vellicor::tool::UsageText();
+    return 2;
+  }
+  args.erase(args.begin());
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::cout << vellicor::tool::UsageText();
+      return 0;
+    }
+  }
+  vellicor::tool::ImportOptions options;
+  std::string problem = vellicor::tool::ParseImportArguments(args, options);
+  if (!problem.empty()) {
+    std::cerr << "vellicor: " << problem << "\n\n" << vellicor::tool::UsageText();
+    return 2;
+  }
+  return vellicor::tool::RunImport(options, std::cout, std::cerr);
+}
