@@ -103,11 +103,21 @@ RegFileStatus Decode(std::string_view bytes, std::u16string& out) {
   return {};
 }
 
+// Keys below the hives and values, as the writer counts them.
+std::size_t CountEntries(const RegNode& node, bool hive) {
+  std::size_t n = node.values.size() + (hive ? 0 : 1);
+  for (const auto& [upper, child] : node.children) n += CountEntries(*child, false);
+  return n;
+}
+
 class Parser {
  public:
   explicit Parser(std::u16string_view text) : text_(text) {}
 
   RegFileStatus Run(RegistryTree& tree) {
+    // A fresh tree may come with keys of its own.
+    for (RegKey hive : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+      entries_ += CountEntries(*tree.Hive(hive), true);
     std::u16string_view line;
     bool any = NextLine(line);
     line = TrimBlanks(line);
@@ -166,6 +176,7 @@ class Parser {
         return Fail(line_, "key name longer than " + std::to_string(kRegMaxKeyNameLength) + " characters");
       if (++depth > kRegMaxKeyDepth)
         return Fail(line_, "key nested deeper than " + std::to_string(kRegMaxKeyDepth) + " levels");
+      if (!node->Child(name) && !Count()) return TooMany();
       node = &node->ChildOrCreate(name);
     }
     current = node;
@@ -247,6 +258,7 @@ class Parser {
     }
     auto it = key.values.find(upper);
     if (it == key.values.end()) {
+      if (!Count()) return TooMany();
       key.values.emplace(std::move(upper), std::move(v));
     } else {
       it->second.type = v.type;
@@ -280,9 +292,15 @@ class Parser {
     }
   }
 
+  bool Count() { return ++entries_ <= kRegMaxEntries; }
+  RegFileStatus TooMany() const {
+    return Fail(line_, "more than " + std::to_string(kRegMaxEntries) + " keys and values");
+  }
+
   std::u16string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 0;
+  std::size_t entries_ = 0;
 };
 
 // ---- Writing ----
@@ -357,6 +375,9 @@ class Writer {
  private:
   RegFileStatus Key(const RegNode& node, std::u16string& path, std::size_t depth) {
     // A hive is written only for its own values; its keys name it anyway.
+    entries_ += node.values.size() + (depth > 0 ? 1 : 0);
+    if (entries_ > kRegMaxEntries)
+      return Fail(0, "the registry has more than " + std::to_string(kRegMaxEntries) + " keys and values");
     if (depth > 0 || !node.values.empty()) {
       out_ += u"\r\n[";
       out_ += path;
@@ -428,6 +449,7 @@ class Writer {
   }
 
   std::u16string out_;
+  std::size_t entries_ = 0;
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ constexpr std::size_t kRegFileMaxBytes = 16u * 1024u * 1024u;  // whole file, in
 constexpr std::size_t kRegMaxKeyNameLength = 255;              // one key name, in UTF-16 units
 constexpr std::size_t kRegMaxValueNameLength = 16383;          // one value name, in UTF-16 units
 constexpr std::size_t kRegMaxKeyDepth = 512;                   // keys below the hive
+// Keys and values together: without it a file of tiny keys would cost some 20 times its size.
+constexpr std::size_t kRegMaxEntries = 131072;
 
 struct RegFileStatus {
   bool ok = true;
@@ -31,13 +33,13 @@ struct RegFileStatus {
 };
 
 // Parses export text (raw file bytes). On success replaces `tree`; on failure leaves it as it
-// was. Memory use stays proportional to the input, which is refused above kRegFileMaxBytes.
+// was. Memory use stays within a fixed multiple of kRegFileMaxBytes whatever the file says.
 RegFileStatus ParseRegFile(std::string_view bytes, RegistryTree& tree);
 
 // Writes the whole tree as export bytes: the header, then every key (empty ones included,
 // parents before children) with its values. Fails, leaving `bytes` empty, for a tree that the
-// parser would refuse (over-long or unwritable names, too deep, output too large), so that a
-// written file can always be read back.
+// parser would refuse (over-long or unwritable names, too deep, too many entries, output too
+// large), so that a written file can always be read back.
 RegFileStatus FormatRegFile(const RegistryTree& tree, std::string& bytes);
 
 }  // namespace vellicor::platform::sim

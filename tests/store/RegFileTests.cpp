@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/TreeText.h"
 
 namespace vellicor::platform::sim {
@@ -212,7 +214,7 @@ TEST(RegFile, RefusesBadInputNamingTheLine) {
 
 // What the writer accepts the reader accepts, at the registry's limits; past them the writer
 // refuses rather than leave a file that could not be read back.
-TEST(RegFile, NamesAndDepthAtTheLimitsRoundTripAndPastThemAreNotWritten) {
+TEST(RegFile, LimitsHoldBothWays) {
   auto build = [](std::size_t keyName, std::size_t depth, std::size_t valueName) {
     RegistryTree tree;
     RegNode* node = &tree.currentUser;
@@ -227,6 +229,29 @@ TEST(RegFile, NamesAndDepthAtTheLimitsRoundTripAndPastThemAreNotWritten) {
   ASSERT_TRUE(ParseRegFile(bytes, back));
   EXPECT_EQ(TreeText(back), TreeText(atLimits));
 
+  // Keys and values together, counting those a fresh tree starts with.
+  RegistryTree many;
+  const std::string fresh = TreeText(many);
+  // One line per hive (not counted) and per key, plus the key added here.
+  const auto used = static_cast<std::size_t>(std::count(fresh.begin(), fresh.end(), '\n')) - 3 + 1;
+  RegNode& manyKey = many.currentUser.ChildOrCreate(u"many");
+  std::string manyText = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\many]\n";
+  for (std::size_t i = 0; i < kRegMaxEntries - used; ++i) {
+    Set(manyKey, text::Widen(std::to_string(i)), REG_BINARY, {});
+    manyText += "\"" + std::to_string(i) + "\"=hex:\n";
+  }
+  ASSERT_TRUE(FormatRegFile(many, bytes));
+  RegFileStatus manyBack = ParseRegFile(bytes, back);
+  ASSERT_TRUE(manyBack) << manyBack.error;
+  EXPECT_EQ(TreeText(back), TreeText(many));
+  ASSERT_TRUE(ParseRegFile(manyText, back));
+  Set(manyKey, u"one more", REG_BINARY, {});
+  manyText += "\"one more\"=hex:\n";
+  RegFileStatus tooMany = ParseRegFile(manyText, back);
+  EXPECT_FALSE(tooMany.ok);
+  EXPECT_EQ(tooMany.line, 2 + kRegMaxEntries - used + 1) << tooMany.error;
+  EXPECT_NE(tooMany.error.find("keys and values"), std::string::npos) << tooMany.error;
+
   RegistryTree newlineKey, newlineValue, backslashKey;
   newlineKey.currentUser.ChildOrCreate(u"a\nb");
   Set(newlineValue.currentUser.ChildOrCreate(u"k"), u"a\rb", REG_DWORD, Bytes({1, 0, 0, 0}));
@@ -236,7 +261,8 @@ TEST(RegFile, NamesAndDepthAtTheLimitsRoundTripAndPastThemAreNotWritten) {
   RegistryTree longKey = build(kRegMaxKeyNameLength + 1, 1, 1);
   RegistryTree deep = build(1, kRegMaxKeyDepth + 1, 1);
   RegistryTree longValue = build(1, 1, kRegMaxValueNameLength + 1);
-  for (const RegistryTree* t : {&newlineKey, &newlineValue, &backslashKey, &huge, &longKey, &deep, &longValue}) {
+  for (const RegistryTree* t :
+       {&newlineKey, &newlineValue, &backslashKey, &huge, &longKey, &deep, &longValue, &many}) {
     std::string out = "stale";
     RegFileStatus s = FormatRegFile(*t, out);
     EXPECT_FALSE(s.ok);
