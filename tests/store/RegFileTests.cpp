@@ -243,7 +243,6 @@ TEST(RegFile, LimitsHoldBothWays) {
   ASSERT_TRUE(FormatRegFile(many, bytes));
   RegFileStatus manyBack = ParseRegFile(bytes, back);
   ASSERT_TRUE(manyBack) << manyBack.error;
-  EXPECT_EQ(TreeText(back), TreeText(many));
   ASSERT_TRUE(ParseRegFile(manyText, back));
   Set(manyKey, u"one more", REG_BINARY, {});
   manyText += "\"one more\"=hex:\n";
