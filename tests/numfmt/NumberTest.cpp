@@ -13,7 +13,7 @@ TEST(NumberFormat, PlaceholdersPadAndRoundHalfAwayFromZero) {
       {u"000.0", 1.25, u"001.3"},
       {u"#", 0, u""},
       {u"#.##", 0, u"."},
-      {u"?.??", 1.5, u" 1.5 "},
+      {u"??.??", 1.5, u" 1.5 "},
       {u"0.0#", 1.5, u"1.5"},
       {u"00", 12345, u"12345"},  // surplus digits go into the leftmost placeholder
       {u".00", 12.5, u"12.50"},  // and before the point when there is no placeholder
@@ -75,9 +75,9 @@ TEST(NumberFormat, Fractions) {
   ExpectRendered({
       {u"# ?/?", 1.25, u"1 1/4"},
       {u"# ?/?", 0.5, u" 1/2"},
-      {u"# ??/??", 3.14159, u"3 14/99"},
-      {u"# ???/???", 3.14159, u"3  16/113"},
-      {u"# ??/??", 0.333, u"  1/3 "},  // numerators right-aligned, denominators left-aligned
+      {u"# ??" u"/??", 3.14159, u"3 14/99"},  // split: "??/" would be a trigraph
+      {u"# ???" u"/???", 3.14159, u"3  16/113"},
+      {u"# ??" u"/??", 0.333, u"  1/3 "},  // numerators right-aligned, denominators left-aligned
       {u"?/?", 1.75, u"7/4"},          // no whole part: improper
       {u"# ?/8", 0.3, u" 2/8"},        // a fixed denominator is not reduced
       {u"# ?/16", 0.5, u" 8/16"},
