@@ -1,9 +1,10 @@
 #include "import/CellRecord.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "spreadsheet/model/Codes.h"
+#include "addin/text/Utf16.h"
 
 namespace vellicor {
 
@@ -34,6 +35,7 @@ std::span<const RecordField> CellRecordFields() {
 }
 
 std::size_t EscapeRecordText(std::u16string_view text, char16_t* field, std::size_t capacity) {
+  std::size_t old = text::FieldLength(field, capacity);
   std::size_t n = 0, escaped = 0;
   bool full = capacity == 0;
   for (char16_t c : text) {
@@ -49,8 +51,10 @@ std::size_t EscapeRecordText(std::u16string_view text, char16_t* field, std::siz
   }
   if (capacity == 0) return escaped;
   // A high surrogate cut off from its partner would leave half a character.
+  std::size_t written = n;
   if (escaped > n && n > 0 && field[n - 1] >= 0xD800 && field[n - 1] <= 0xDBFF) --n;
-  std::memset(field + n, 0, (capacity - n) * sizeof(char16_t));
+  std::size_t clearTo = std::min(std::max(old, written) + 1, capacity);
+  if (clearTo > n) std::memset(field + n, 0, (clearTo - n) * sizeof(char16_t));
   return escaped;
 }
 

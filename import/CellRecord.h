@@ -137,7 +137,8 @@ struct RecordField {
 std::span<const RecordField> CellRecordFields();
 
 // Writes text escaped for the record: '\' -> "\\", '{' -> "\{", '}' -> "\}". Returns the
-// escaped length; the field gets at most capacity - 1 units and always a terminator.
+// escaped length; the field gets at most capacity - 1 units (an escape is never split) and always
+// a terminator, and what it held beyond them is zeroed.
 std::size_t EscapeRecordText(std::u16string_view text, char16_t* field, std::size_t capacity);
 
 }  // namespace vellicor

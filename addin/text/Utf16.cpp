@@ -177,8 +177,11 @@ std::size_t CopyToField(char16_t* field, std::size_t capacity, std::u16string_vi
   std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
   // Do not leave half of a surrogate pair at the end of the field.
   if (n > 0 && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+  // Zero what the field held beyond the new text; a field that was clear stays clear after it.
+  std::size_t old = FieldLength(field, capacity);
   std::memcpy(field, text.data(), n * sizeof(char16_t));
-  std::memset(field + n, 0, (capacity - n) * sizeof(char16_t));
+  std::size_t clearTo = old < capacity ? old + 1 : capacity;
+  if (clearTo > n) std::memset(field + n, 0, (clearTo - n) * sizeof(char16_t));
   return n;
 }
 

@@ -34,8 +34,9 @@ using FormatArg = std::variant<std::int64_t, double, std::u16string_view>;
 std::u16string Format(std::u16string_view format, std::initializer_list<FormatArg> args);
 
 // Copies text into a fixed UTF-16 field of `capacity` code units, always leaving a terminator:
-// at most capacity - 1 units are copied (never splitting a surrogate pair) and the rest of the
-// field is zeroed. Returns the number of units copied.
+// at most capacity - 1 units are copied (never splitting a surrogate pair), and what the field
+// held beyond them is zeroed, so a field with nothing after its terminator keeps it so.
+// Returns the number of units copied.
 std::size_t CopyToField(char16_t* field, std::size_t capacity, std::u16string_view text);
 
 // Length of a zero-terminated UTF-16 field of the given capacity.

@@ -214,6 +214,7 @@ Variant RangeObject::MakeRange(std::vector<Rect> areas) const {
 template <typename F>
 Variant RangeObject::Uniform(F&& get) const {
   constexpr std::int64_t kScanLimit = 65536;  // beyond this the first cell speaks for the block
+  if (areas_.size() == 1 && areas_[0].Count() == 1) return get(areas_[0].top, areas_[0].left);
   std::optional<Variant> result;
   for (const Rect& r : areas_) {
     if (r.Count() > kScanLimit) return result ? *result : get(r.top, r.left);
@@ -382,7 +383,7 @@ namespace {
 template <typename F>
 Variant OverBlock(const model::Rect& b, F&& get) {
   constexpr std::int64_t kScanLimit = 65536;
-  if (b.Count() > kScanLimit) return get(b.top, b.left);
+  if (b.Count() == 1 || b.Count() > kScanLimit) return get(b.top, b.left);
   std::optional<Variant> result;
   for (std::int32_t row = b.top; row <= b.bottom; ++row)
     for (std::int32_t col = b.left; col <= b.right; ++col) {
