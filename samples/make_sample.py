@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Writes samples/sample.xlsx, the workbook the README's main job imports.
+
+Run with Debian's python3-xlsxwriter:  /usr/bin/python3 samples/make_sample.py
+The file is kept in the repository; rerun this script only to change it.
+"""
+import datetime
+import os
+
+import xlsxwriter
+
+path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample.xlsx")
+wb = xlsxwriter.Workbook(path)
+ws = wb.add_worksheet("Pipe schedule")
+
+title = wb.add_format({"font_name": "Arial", "font_size": 14, "bold": True, "align": "center"})
+header = wb.add_format({"font_name": "Arial", "font_size": 10, "bold": True, "bg_color": "#D9D9D9",
+                        "border": 1, "top": 2, "bottom": 2, "align": "center", "valign": "vcenter",
+                        "text_wrap": True})
+text = wb.add_format({"font_name": "Arial", "font_size": 10, "border": 1})
+length = wb.add_format({"font_name": "Arial", "font_size": 10, "border": 1, "num_format": "0.00"})
+mass = wb.add_format({"font_name": "Arial", "font_size": 10, "border": 1, "num_format": "#,##0.0"})
+date = wb.add_format({"font_name": "Arial", "font_size": 10, "border": 1, "num_format": "yyyy-mm-dd"})
+total_text = wb.add_format({"font_name": "Arial", "font_size": 10, "bold": True, "top": 2, "bottom": 2,
+                            "left": 1, "right": 1})
+total_length = wb.add_format({"font_name": "Arial", "font_size": 10, "top": 2, "bottom": 2, "left": 1,
+                              "right": 1, "num_format": "0.00"})
+total_mass = wb.add_format({"font_name": "Arial", "font_size": 10, "top": 2, "bottom": 2, "left": 1,
+                            "right": 1, "num_format": "#,##0.0"})
+subscript = wb.add_format({"font_name": "Arial", "font_size": 10, "font_script": 2})
+plain = wb.add_format({"font_name": "Arial", "font_size": 10})
+rotated = wb.add_format({"font_name": "Arial", "font_size": 10, "bold": True, "bg_color": "#D9D9D9",
+                         "border": 1, "top": 2, "bottom": 2, "rotation": 90})
+red_fill = wb.add_format({"bg_color": "#FFC7CE", "font_color": "#9C0006"})
+
+ws.merge_range("A1:F1", "Pipe schedule {Unit 3}", title)
+for col, name in enumerate(["Tag", "DN", "Length [m]", "Mass [kg]", "Installed", "Remarks"]):
+    ws.write(1, col, name, rotated if name == "DN" else header)
+
+rows = [
+    ("P-101", 50, 12.5, 3.56, datetime.date(2025, 3, 14), "Carbon steel"),
+    ("P-102", 80, 7.25, 5.31, datetime.date(2025, 3, 15), "Stainless \\ 316L"),
+    ("P-103", 100, 21.0, 10.8, datetime.date(2025, 4, 2), "Insulated"),
+    ("P-104", 150, 4.75, 18.4, datetime.date(2025, 4, 9), ""),
+]
+for i, (tag, dn, length_m, mass_kg, installed, remark) in enumerate(rows):
+    r = i + 2
+    ws.write_string(r, 0, tag, text)
+    ws.write_number(r, 1, dn, text)
+    ws.write_number(r, 2, length_m, length)
+    ws.write_number(r, 3, mass_kg, mass)
+    ws.write_datetime(r, 4, datetime.datetime.combine(installed, datetime.time()), date)
+    ws.write(r, 5, remark, text)
+    ws.write_formula(r, 6, f"=C{r + 1}*D{r + 1}", None, length_m * mass_kg)  # helper, hidden
+
+last = len(rows) + 2
+ws.write_string(last, 0, "Total", total_text)
+ws.write_blank(last, 1, None, total_text)
+ws.write_formula(last, 2, f"=SUM(C3:C{last})", total_length, sum(r[2] for r in rows))
+ws.write_formula(last, 3, f"=SUM(D3:D{last})", total_mass, sum(r[3] for r in rows))
+ws.write_blank(last, 4, None, total_text)
+ws.write_rich_string(last, 5, plain, "Flushed with H", subscript, "2", plain, "O", total_text)
+
+ws.set_column("A:A", 10)
+ws.set_column("C:C", 12)
+ws.set_column("F:F", 24)
+ws.set_column("G:G", None, None, {"hidden": True})
+ws.set_row(1, 30)
+
+# Lengths over 20 m stand out.
+ws.conditional_format("C3:C6", {"type": "cell", "criteria": ">", "value": 20, "format": red_fill})
+
+wb.define_name("Pipes", "='Pipe schedule'!$A$2:$F$6")
+ws.print_area("A1:F7")
+ws.activate()
+ws.set_selection("A2:F6")
+
+notes = wb.add_worksheet("Notes")
+notes.write("A1", "Lengths are centre-line lengths.")
+wb.close()
