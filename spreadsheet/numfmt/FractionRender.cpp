@@ -1,5 +1,6 @@
 #include "spreadsheet/numfmt/FractionRender.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -86,8 +87,10 @@ std::u16string RenderFraction(const Section& s, const Decimal& value) {
 
   long long maxDenominator = l.fixedDenominator;
   if (maxDenominator == 0) {
+    // As many digits as placeholders (nine at most): ?? allows up to 99.
+    const std::size_t digits = std::min<std::size_t>(CountPlaceholders(t, l.denBegin, l.denEnd), 9);
     maxDenominator = 1;
-    for (std::size_t i = 0; i < CountPlaceholders(t, l.denBegin, l.denEnd) && i < 9; ++i) maxDenominator *= 10;
+    for (std::size_t i = 0; i < digits; ++i) maxDenominator *= 10;
     maxDenominator -= 1;
   }
 
