@@ -353,6 +353,12 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::Interior: return Obj(std::make_shared<InteriorObject>(app_, wb_, sheet_, f));
     case Member::Borders: return Obj(std::make_shared<BordersObject>(app_, wb_, sheet_, f));
     case Member::Find: return Find(args);
+    case Member::Characters: {
+      std::int32_t start = Given(args, 0) ? args[0].ToInt32() : 1;
+      std::int32_t length = Given(args, 1) ? args[1].ToInt32() : -1;
+      if (start < 1) AppDefinedError();
+      return Obj(std::make_shared<CharactersObject>(app_, wb_, sheet_, f.top, f.left, start - 1, length));
+    }
     case Member::Activate: {
       auto& sel = sheet_->GetSelection();
       bool inside = std::any_of(sel.areas.begin(), sel.areas.end(), [&](const Rect& r) { return r.Contains(f.top, f.left); });
@@ -395,9 +401,38 @@ Variant OverBlock(const model::Rect& b, F&& get) {
 }
 }  // namespace
 
+// Calls `f` with the font of every character of [first, first + count) of the cell, or with the
+// cell's font alone when it has no runs.
+template <typename F>
+void ForEachCharFont(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col,
+                     std::int32_t first, std::int32_t count, F&& f) {
+  const model::Font& base = wb.StyleOf(sheet, row, col).font;
+  const model::Cell* cell = sheet.Find(row, col);
+  if (!cell || cell->runs.empty()) { f(base); return; }
+  auto length = static_cast<std::int32_t>(wb.DisplayText(sheet, row, col).size());
+  std::int32_t end = count < 0 ? length : std::min(length, first + count);
+  if (first >= end) { f(base); return; }
+  for (std::int32_t p = first; p < end; ++p) {
+    const model::Font* font = &base;
+    for (const auto& run : cell->runs)
+      if (static_cast<std::uint32_t>(p) >= run.start && static_cast<std::uint32_t>(p) < run.start + run.length) font = &run.font;
+    f(*font);
+  }
+}
+
 Variant FontObject::Do(Member m, DispKind, std::span<const Variant>) {
-  auto font = [&](std::int32_t row, std::int32_t col) -> const model::Font& { return wb_->StyleOf(*sheet_, row, col).font; };
-  auto over = [&](auto get) { return OverBlock(block_, [&](std::int32_t r, std::int32_t c) { return get(font(r, c)); }); };
+  auto over = [&](auto get) {
+    return OverBlock(block_, [&](std::int32_t r, std::int32_t c) {
+      std::optional<Variant> result;
+      bool mixed = false;
+      ForEachCharFont(*wb_, *sheet_, r, c, first_, count_, [&](const model::Font& f) {
+        Variant v = get(f);
+        if (!result) result = v;
+        else if (!(*result == v)) mixed = true;
+      });
+      return mixed ? Variant::Null() : *result;
+    });
+  };
   switch (m) {
     case Member::Name: return over([](const model::Font& f) { return Variant::String(f.name); });
     case Member::Size: return over([](const model::Font& f) { return Variant::Double(f.size); });
@@ -409,6 +444,20 @@ Variant FontObject::Do(Member m, DispKind, std::span<const Variant>) {
     case Member::Subscript: return over([](const model::Font& f) { return Variant::Bool(f.subscript); });
     case Member::Color: return over([](const model::Font& f) { return Variant::Double(f.color); });
     case Member::ColorIndex: return over([](const model::Font& f) { return Variant::Int(f.colorIndex); });
+    default: NotFound(m);
+  }
+}
+
+Variant CharactersObject::Do(Member m, DispKind, std::span<const Variant>) {
+  std::u16string text = wb_->DisplayText(*sheet_, row_, col_);
+  auto size = static_cast<std::int32_t>(text.size());
+  std::int32_t first = std::min(start_, size);
+  std::int32_t count = length_ < 0 ? size - first : std::min(length_, size - first);
+  switch (m) {
+    case Member::Count: return Variant::Int(count);
+    case Member::Text: return Variant::String(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    case Member::Font:
+      return Obj(std::make_shared<FontObject>(app_, wb_, sheet_, model::Rect{row_, col_, row_, col_}, first, count));
     default: NotFound(m);
   }
 }

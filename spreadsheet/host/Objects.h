@@ -129,14 +129,19 @@ class AreasObject final : public HostObject {
 // Font, Interior and Borders of a cell block: the formatting of its cells, Null where they differ.
 class FontObject final : public HostObject {
  public:
+  // The font of a block of cells; with `chars` set, of characters [first, first + count) of the
+  // block's single cell.
   FontObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block)
       : HostObject(std::move(app), u"Font"), wb_(wb), sheet_(sheet), block_(block) {}
+  FontObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, model::Rect block, std::int32_t first, std::int32_t count)
+      : HostObject(std::move(app), u"Font"), wb_(wb), sheet_(sheet), block_(block), first_(first), count_(count) {}
  protected:
   Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
  private:
   model::Workbook* wb_;
   model::Sheet* sheet_;
   model::Rect block_;
+  std::int32_t first_ = 0, count_ = -1;  // count -1: every character
 };
 
 class InteriorObject final : public HostObject {
@@ -174,6 +179,20 @@ class BorderObject final : public HostObject {
   model::Sheet* sheet_;
   model::Rect block_;
   std::int32_t index_;
+};
+
+// Characters(Start, Length) of one cell, and the font of those characters (Null where they differ).
+class CharactersObject final : public HostObject {
+ public:
+  CharactersObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, std::int32_t row, std::int32_t col,
+                   std::int32_t start, std::int32_t length)
+      : HostObject(std::move(app), u"Characters"), wb_(wb), sheet_(sheet), row_(row), col_(col), start_(start), length_(length) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Workbook* wb_;
+  model::Sheet* sheet_;
+  std::int32_t row_, col_, start_, length_;  // start 0-based; length in UTF-16 units
 };
 
 class WindowObject final : public HostObject {
