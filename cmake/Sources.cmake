@@ -43,3 +43,8 @@ target_link_libraries(vellicor_companion PUBLIC vellicor_core)
 if(EXISTS ${VELLICOR_ROOT}/spreadsheet/xlsx/CMakeLists.txt)
   add_subdirectory(${VELLICOR_ROOT}/spreadsheet/xlsx ${CMAKE_BINARY_DIR}/spreadsheet/xlsx)
 endif()
+
+# The Windows pieces: Win32 platform backend, COM server, host over IDispatch (MinGW-w64 only).
+if(WIN32 AND EXISTS ${VELLICOR_ROOT}/platform/win32/CMakeLists.txt)
+  add_subdirectory(${VELLICOR_ROOT}/platform/win32 ${CMAKE_BINARY_DIR}/platform/win32)
+endif()
