@@ -39,6 +39,7 @@ class Sheet {
   const Cell* Find(std::int32_t row, std::int32_t col) const;
   Cell& At(std::int32_t row, std::int32_t col);  // creates an empty cell
   std::size_t CellCount() const { return cells_.size(); }
+  void ReserveCells(std::size_t count) { cells_.reserve(count); }  // before bulk loading
   template <typename F> void ForEachCell(F&& f) const {
     for (const auto& [key, cell] : cells_) f(static_cast<std::int32_t>(key >> 16), static_cast<std::int32_t>(key & 0xFFFF), cell);
   }

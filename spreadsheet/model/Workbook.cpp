@@ -1,5 +1,6 @@
 #include "spreadsheet/model/Workbook.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "addin/text/Utf16.h"
@@ -82,6 +83,13 @@ std::uint32_t Workbook::AddStyle(const CellStyle& style) {
   styles_.push_back(style);
   candidates.push_back(index);
   return index;
+}
+
+void Workbook::SetDefaultStyle(const CellStyle& style) {
+  auto& old = styleIndex_[HashStyle(styles_[0])];
+  old.erase(std::remove(old.begin(), old.end(), 0u), old.end());
+  styles_[0] = style;
+  styleIndex_[HashStyle(styles_[0])].push_back(0);
 }
 
 const CellStyle& Workbook::StyleOf(const Sheet& sheet, std::int32_t row, std::int32_t col) const {

@@ -52,6 +52,8 @@ class Workbook {
   std::uint32_t AddStyle(const CellStyle& style);  // returns the index of an equal style if present
   const CellStyle& Style(std::uint32_t index) const { return styles_[index < styles_.size() ? index : 0]; }
   CellStyle& DefaultStyle() { return styles_[0]; }
+  // Replaces style 0 (a loaded workbook's Normal style), keeping the look-up of AddStyle right.
+  void SetDefaultStyle(const CellStyle& style);
   std::size_t StyleCount() const { return styles_.size(); }
 
   // The style of a cell, falling back to its row's and column's style when the cell is absent.

@@ -1,0 +1,45 @@
+// Loads an Excel workbook file (.xlsx, .xlsm, .xltx, transitional or strict Open XML) into the
+// stand-in host's workbook model: sheets, values, formulas, cell formats, rich text, geometry
+// in points, merges, defined names, print areas, selections.
+//
+// The file is only read. Whatever the file claims, memory stays bounded by the limits below;
+// anything malformed, hostile or unsupported is refused with a LoadError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "spreadsheet/model/Workbook.h"
+
+namespace vellicor::xlsx {
+
+// Why a workbook could not be loaded. The message names the file and, where it applies, the
+// part inside it: "book.xlsx: xl/worksheets/sheet1.xml: malformed XML at line 3: ...".
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Limits {
+  std::uint64_t maxPartBytes = 256ull << 20;    // uncompressed bytes of one part
+  std::uint64_t maxTotalBytes = 1ull << 30;     // uncompressed bytes of all parts read
+  std::uint64_t maxCompressionRatio = 500;      // uncompressed : compressed bytes of a part, ...
+  std::uint64_t ratioGraceBytes = 4ull << 20;   // ... checked once a part exceeds this size
+  std::uint64_t maxZipEntries = 100000;
+  std::uint64_t maxCells = 5000000;             // cells of all sheets together
+  std::uint64_t maxMergedCells = 10000000;      // cells covered by merged areas of one sheet
+  std::uint32_t maxStringLength = 32767;        // UTF-16 units of one cell text (Excel's limit)
+  std::uint32_t maxFormulaLength = 65536;       // bytes of one formula
+  std::uint32_t maxSheets = 4096;
+  std::uint32_t maxCellFormats = 65536;         // cellXfs entries
+  std::uint32_t maxXmlDepth = 256;              // element nesting
+};
+
+// Reads the workbook at `path` (UTF-8). The workbook's `name` is the file name and `path` the
+// absolute folder, with '/' as separator (as Workbook.Name and Workbook.Path report them).
+// Throws LoadError.
+std::unique_ptr<model::Workbook> LoadWorkbook(const std::string& path, const Limits& limits = {});
+
+}  // namespace vellicor::xlsx

@@ -1,0 +1,195 @@
+#include "xlsx/PackageFixture.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace vellicor::xlsx::testing {
+
+namespace {
+
+void Put16(std::string& s, std::uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, std::uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+}  // namespace
+
+std::string Deflate(const std::string& data) {
+  z_stream zs{};
+  if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&zs, Z_FINISH);
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) throw std::runtime_error("deflate");
+  out.resize(zs.total_out);
+  return out;
+}
+
+std::string DeflateZeros(std::uint64_t size) {
+  z_stream zs{};
+  if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  const std::string zeros(1 << 20, '\0');
+  std::string out, chunk(1 << 16, '\0');
+  std::uint64_t left = size;
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    zs.avail_in = static_cast<uInt>(n);
+    left -= n;
+    int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
+      zs.avail_out = static_cast<uInt>(chunk.size());
+      rc = deflate(&zs, flush);
+      out.append(chunk.data(), chunk.size() - zs.avail_out);
+    } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+  }
+  deflateEnd(&zs);
+  return out;
+}
+
+std::string MakeZip(const std::vector<ZipItem>& items) {
+  std::string file, directory;
+  for (const auto& item : items) {
+    std::string payload = item.compressed ? *item.compressed : item.deflate ? Deflate(item.data) : item.data;
+    std::uint32_t crc = item.declaredCrc.value_or(
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(item.data.data()), static_cast<uInt>(item.data.size()))));
+    std::uint32_t size = item.declaredSize.value_or(static_cast<std::uint32_t>(item.data.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(file.size());
+    std::uint16_t method = item.method.value_or(item.deflate || item.compressed ? 8 : 0);
+
+    Put32(file, 0x04034b50);
+    Put16(file, 20);
+    Put16(file, item.flags);
+    Put16(file, method);
+    Put16(file, 0);  // time
+    Put16(file, 0x21);  // date 1980-01-01
+    Put32(file, crc);
+    Put32(file, static_cast<std::uint32_t>(payload.size()));
+    Put32(file, size);
+    Put16(file, static_cast<std::uint32_t>(item.name.size()));
+    Put16(file, 0);
+    file += item.name;
+    file += payload;
+
+    Put32(directory, 0x02014b50);
+    Put16(directory, 20);
+    Put16(directory, 20);
+    Put16(directory, item.flags);
+    Put16(directory, method);
+    Put16(directory, 0);
+    Put16(directory, 0x21);
+    Put32(directory, crc);
+    Put32(directory, static_cast<std::uint32_t>(payload.size()));
+    Put32(directory, size);
+    Put16(directory, static_cast<std::uint32_t>(item.name.size()));
+    Put16(directory, 0);  // extra
+    Put16(directory, 0);  // comment
+    Put16(directory, 0);  // disk
+    Put16(directory, 0);  // internal attributes
+    Put32(directory, 0);  // external attributes
+    Put32(directory, offset);
+    directory += item.name;
+  }
+  std::uint32_t directoryOffset = static_cast<std::uint32_t>(file.size());
+  file += directory;
+  Put32(file, 0x06054b50);
+  Put16(file, 0);
+  Put16(file, 0);
+  Put16(file, static_cast<std::uint32_t>(items.size()));
+  Put16(file, static_cast<std::uint32_t>(items.size()));
+  Put32(file, static_cast<std::uint32_t>(directory.size()));
+  Put32(file, directoryOffset);
+  Put16(file, 0);
+  return file;
+}
+
+Package::Package() {
+  parts["[Content_Types].xml"] =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+      R"(</Types>)";
+  parts["_rels/.rels"] =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+      R"(</Relationships>)";
+  parts["xl/workbook.xml"] =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+  parts["xl/_rels/workbook.xml.rels"] =
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+      R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+      R"(</Relationships>)";
+  parts["xl/styles.xml"] = Styles("");
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("");
+  parts["xl/sharedStrings.xml"] =
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="0" uniqueCount="0"/>)";
+}
+
+std::string Package::Worksheet(const std::string& sheetData, const std::string& before, const std::string& after) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>)"
+         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)" +
+         before + "<sheetData>" + sheetData + "</sheetData>" + after + "</worksheet>";
+}
+
+std::string Package::Styles(const std::string& inner) {
+  if (!inner.empty())
+    return R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + inner + "</styleSheet>";
+  return R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+         R"(<fonts count="1"><font><sz val="11"/><color theme="1"/><name val="Calibri"/></font></fonts>)"
+         R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+         R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+         R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellXfs>)"
+         R"(</styleSheet>)";
+}
+
+std::string Package::Zip() const {
+  std::vector<ZipItem> items;
+  for (const auto& [name, data] : parts)
+    if (!data.empty()) items.push_back({name, data});
+  return MakeZip(items);
+}
+
+TempFile::TempFile(const std::string& name, const std::string& bytes) {
+  static std::atomic<unsigned> counter{0};
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("vellicor-xlsx-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(folder);
+  folder_ = folder.string();
+  path_ = (folder / name).string();
+  std::ofstream out(path_, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TempFile::~TempFile() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+std::string TempFile::Folder() const { return folder_; }
+
+}  // namespace vellicor::xlsx::testing
