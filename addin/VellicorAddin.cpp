@@ -1,9 +1,10 @@
 #include "addin/VellicorAddin.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
+#include "addin/automation/AutomationObject.h"
 #include "addin/log/Reports.h"
 #include "addin/text/Utf16.h"
 #include "options/OptionValues.h"
@@ -12,12 +13,17 @@
 namespace vellicor {
 
 namespace {
-constexpr std::u16string_view kSource = u"addin\\VellicorAddin.cpp";
-}
 
-CVellicorAddin::CVellicorAddin() = default;
+constexpr std::u16string_view kSource = u"addin\\VellicorAddin.cpp";
+
+std::int64_t Number(std::int32_t v) { return v; }
+
+}  // namespace
+
+CVellicorAddin::CVellicorAddin() : self_(std::make_shared<CVellicorAddin*>(this)) {}
 
 CVellicorAddin::~CVellicorAddin() {
+  self_.reset();  // a published automation object stops reaching this object
   // A hidden window that no disconnection removed goes with the object, so it can never call
   // into it afterwards.
   if (m_pSignalDlg) m_pSignalDlg->DetachAddin();
@@ -31,13 +37,31 @@ void CVellicorAddin::Trace(std::u16string_view source, std::int32_t step) {
   m_logFile.WriteMarker(source, step);
 }
 
-std::int32_t ParseHostVersion(std::u16string_view text) {
-  std::string narrow = text::ToUtf8(text::Trim(text));
-  char* end = nullptr;
-  double v = std::strtod(narrow.c_str(), &end);
-  if (narrow.empty() || end == narrow.c_str() || !std::isfinite(v) || std::fabs(v) > 2147483647.0)
-    throw ComError(DISP_E_TYPEMISMATCH, u"Type mismatch.");
-  return static_cast<std::int32_t>(std::trunc(v));
+std::optional<std::int32_t> ParseHostVersion(std::u16string_view text) {
+  // The leading number, as the C runtime's wide-to-double conversion reads it, in any locale.
+  std::size_t i = 0;
+  while (i < text.size() && text::IsSpace(text[i])) ++i;
+  std::string narrow;
+  for (; i < text.size() && narrow.size() < 64; ++i) {
+    char16_t c = text[i];
+    bool numeric = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
+    if (!numeric) break;
+    narrow += static_cast<char>(c);
+  }
+  const char* first = narrow.data();
+  const char* last = first + narrow.size();
+  if (first != last && *first == '+') ++first;
+  double v = 0;
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (ec != std::errc() || end == first || !std::isfinite(v)) return std::nullopt;
+  double whole = std::trunc(v);
+  if (whole < -2147483648.0 || whole > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
+
+DispatchPtr CVellicorAddin::AutomationObject() {
+  if (!automationObject_) automationObject_ = std::make_shared<AddinAutomation>(self_);
+  return automationObject_;
 }
 
 HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const DispatchPtr& addInInstance) {
@@ -60,13 +84,14 @@ HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const Dispa
     if (addInInstance) {
       DispatchPtr entry;
       hr = addInInstance->Query(HostInterface::COMAddIn, entry);
-      if (Failed(hr) || !entry) throw ComError(E_POINTER);
-      // The add-in's own automation object is published by the Windows layer, which knows it;
-      // the core only passes the entry through (see AutomationObject below).
-      entry->Put(host::Member::Object, Variant::Object(automationObject_ ? automationObject_ : nullptr));
+      if (Failed(hr) || !entry) throw ComError(E_POINTER);  // used as a pointer it would be invalid
+      entry->Put(host::Member::Object, Variant::Object(AutomationObject()));
     }
 
-    m_nExcelVersion = ParseHostVersion(m_pApplication->Get(host::Member::Version).ToString());
+    // A version text that is no number leaves the version as it was (9 before the first
+    // connection, so no ribbon); the hidden window is still needed by the companion.
+    if (auto version = ParseHostVersion(m_pApplication->Get(host::Member::Version).ToString()))
+      m_nExcelVersion = *version;
 
     if (!m_pSignalDlg) {
       m_pSignalDlg = std::make_unique<CSignalDialog>(this);
@@ -76,10 +101,10 @@ HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const Dispa
     return S_OK;
   } catch (const ComError& e) {
     ShowReport(text::Format(u"Failed to add the toolbar: %s: %d",
-                            {std::u16string_view(ComErrorText(e.Error())), static_cast<std::int64_t>(m_nStepMarker)}));
+                            {std::u16string_view(ComErrorText(e.Error())), Number(m_nStepMarker)}));
     return S_FALSE;
   } catch (...) {
-    ShowReport(text::Format(u"Unknown fatal error raised: %d.", {static_cast<std::int64_t>(m_nStepMarker)}));
+    ShowReport(text::Format(u"Unknown fatal error raised: %d.", {Number(m_nStepMarker)}));
     return S_FALSE;
   }
 }
@@ -90,8 +115,9 @@ HRESULT CVellicorAddin::OnDisconnection() {
     m_logFile.WriteMarker(kSource, 463);
     if (m_pSignalDlg) {
       m_pSignalDlg->SendStatus(kStatusUnloading);
-      m_pSignalDlg->DestroyWindow();
-      m_pSignalDlg.reset();
+      // The companion handles the status inside our send and may have disconnected us again
+      // meanwhile; only what is still here is destroyed.
+      if (auto dialog = std::move(m_pSignalDlg)) dialog->DestroyWindow();
     }
     m_logFile.WriteMarker(kSource, 472);
     m_logFile.WriteMarker(kSource, 487);
@@ -103,6 +129,16 @@ HRESULT CVellicorAddin::OnDisconnection() {
     ShowReport(u"Unknown fatal error in ondisconnect.");
     return S_FALSE;
   }
+}
+
+HRESULT CVellicorAddin::InitApp(const DispatchPtr& application) {
+  OnConnection(application, nullptr);
+  return S_OK;
+}
+
+HRESULT CVellicorAddin::UninitApp() {
+  OnDisconnection();
+  return S_OK;
 }
 
 }  // namespace vellicor

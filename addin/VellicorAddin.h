@@ -1,11 +1,14 @@
 // CVellicorAddin: the one object through which the host loads the add-in. It owns what lives as
 // long as the host runs the add-in: the application reference, the host's major version, the
 // import log, the last traced step and the hidden window through which the companion reaches
-// the add-in. The Windows library puts COM plumbing around it; the behaviour lives here.
+// the add-in. The Windows library puts COM plumbing around it (addin/com/AddinObject.h); every
+// behaviour of its three interfaces lives here.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "addin/com/Hresult.h"
@@ -22,16 +25,54 @@ class CVellicorAddin {
   CVellicorAddin(const CVellicorAddin&) = delete;
   CVellicorAddin& operator=(const CVellicorAddin&) = delete;
 
-  // Connection and disconnection by the host (or by InitApp/UninitApp of an automation client).
-  // `application` is the host's Application object; `addInInstance` its COM add-in entry (may be
-  // null). S_OK, or S_FALSE after a reported failure.
+  // ---- _IDTExtensibility2 (ConnectMode, RemoveMode and the custom arrays are not used) ----
+
+  // Connection by the host. `application` is the host's Application object; `addInInstance` the
+  // add-in's entry in the host's COM add-in list, or null (InitApp). S_OK, or S_FALSE after a
+  // reported failure.
   HRESULT OnConnection(const DispatchPtr& application, const DispatchPtr& addInInstance);
+  // S_OK, or S_FALSE after a reported failure.
   HRESULT OnDisconnection();
+  HRESULT OnAddInsUpdate() { return E_NOTIMPL; }
+  HRESULT OnStartupComplete() { return S_OK; }
+  HRESULT OnBeginShutdown() { return E_NOTIMPL; }
+
+  // ---- IRibbonExtensibility ----
+
+  // E_NOTIMPL below host version 12 (ribbonXml untouched), E_POINTER for a null ribbonXml,
+  // otherwise S_OK and the ribbon definition. The ribbon id is not looked at.
+  HRESULT GetCustomUI(std::u16string_view ribbonId, std::u16string* ribbonXml) const;
+
+  // ---- IVellicorAddin, in vtable order (DISPIDs 1 to 13: addin/automation/AddinMethods.h) ----
+  // All but the two picture methods answer S_OK whatever their command did.
+
+  HRESULT LoadAutoCADImage(std::u16string_view imageId, DispatchPtr& picture);
+  HRESULT GetAutoCADImage(const DispatchPtr& control, DispatchPtr& picture);
+  HRESULT OnRibbonFinish(const DispatchPtr& control);
+  HRESULT OnRibbonRangeImport(const DispatchPtr& control);
+  HRESULT OnRibbonOptions(const DispatchPtr& control);
+  HRESULT OnRibbonHelp(const DispatchPtr& control);
+  HRESULT InitApp(const DispatchPtr& application);  // OnConnection without an add-in entry
+  HRESULT Vellicor_Finish();
+  HRESULT Vellicor_RangeImport();
+  HRESULT Vellicor_Option();
+  HRESULT Vellicor_Help();
+  HRESULT UninitApp();  // OnDisconnection
+  // Method 13 runs ImportWorksheet below at once, without the document check, and answers S_OK.
+  HRESULT ImportWorksheetMethod(std::int32_t bSelectedRange);
+
+  // ---- Operations ----
 
   // Imports the active sheet (0) or the selection (non-zero) to the companion. Returns 0 when
   // finished, a fixed code for an early refusal, 0x800AC472 when the host was busy, or the step
   // marker at which a failure ended the import.
   std::int32_t ImportWorksheet(std::int32_t bSelectedRange);
+
+  // The commands behind the ribbon buttons and the automation methods.
+  void RunFinishCommand();       // document check, then the whole sheet
+  void RunRangeImportCommand();  // document check, then the selection
+  void RunOptionsCommand();
+  void RunHelpCommand();         // opens Vellicor.chm in the installation folder
 
   // Step tracing: stores the step number and writes the marker line to the log.
   void Trace(std::u16string_view source, std::int32_t step);
@@ -44,7 +85,12 @@ class CVellicorAddin {
   const DispatchPtr& Application() const { return m_pApplication; }
   CSignalDialog* SignalDialog() const { return m_pSignalDlg.get(); }
   CLogFile& LogFile() { return m_logFile; }
-  // The automation object that connection publishes on the add-in entry (the COM layer sets it).
+
+  // The automation object that connection publishes as the Object of the add-in's entry. By
+  // default a core object that answers IVellicorAddin's methods by name while this object lives
+  // (addin/automation/AutomationObject.h). The Windows layer sets its own IDispatch instead,
+  // wrapped so that the wrapper does not keep this object alive (it owns this object).
+  DispatchPtr AutomationObject();
   void SetAutomationObject(DispatchPtr object) { automationObject_ = std::move(object); }
 
  private:
@@ -54,11 +100,14 @@ class CVellicorAddin {
   std::int32_t m_nExcelVersion = 9;
   std::int32_t m_nSupportWMF = 1;
   std::unique_ptr<CSignalDialog> m_pSignalDlg;
-  DispatchPtr automationObject_;  // what connection publishes as the add-in entry's Object
+  DispatchPtr automationObject_;
+  // Expires with this object, so that a published automation object outliving it stops calling.
+  std::shared_ptr<CVellicorAddin*> self_;
 };
 
-// Parses a host version text ("16.0") and truncates toward zero; throws ComError when the
-// text is no number.
-std::int32_t ParseHostVersion(std::u16string_view text);
+// Parses a host version text as a decimal floating-point number ("16.0", " 12.5", "11.0 SP3")
+// and truncates toward zero. Nothing when the text does not start with a number or the number
+// does not fit a 32-bit integer.
+std::optional<std::int32_t> ParseHostVersion(std::u16string_view text);
 
 }  // namespace vellicor

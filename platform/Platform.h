@@ -10,6 +10,9 @@
 
 namespace vellicor::platform {
 
+class DialogSystem;     // platform/Dialog.h
+class ModuleResources;  // platform/Resources.h
+
 struct Services {
   WindowSystem* windows = nullptr;
   RegistryApi* registry = nullptr;
@@ -17,6 +20,8 @@ struct Services {
   Ui* ui = nullptr;
   FileSystem* files = nullptr;
   Clock* clock = nullptr;
+  DialogSystem* dialogs = nullptr;     // modal dialogs of the UI framework
+  ModuleResources* resources = nullptr;  // the library's own resources, the picture loader
 };
 
 // The installed services; every member is set once a backend is installed.

@@ -3,6 +3,20 @@
 namespace vellicor::resources {
 
 namespace {
+
+// Modal dialogs: popup, caption, system menu, modal frame, set-font.
+constexpr std::uint32_t kModalStyle = 0x80C800C0u;
+constexpr std::uint32_t kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr std::uint32_t kDefaultButton = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+
+constexpr ControlTemplate kPwConfirmControls[] = {
+    {IDC_PW_DOCUMENT, kStaticClass, u"Document:", 7, 7, 232, 18, WS_VISIBLE},
+    {1, kButtonClass, u"Check In", 7, 32, 56, 14, kDefaultButton},
+    {IDC_PW_UPDATE_SERVER, kButtonClass, u"Update Server Copy", 67, 32, 76, 14, kButton},
+    {IDC_PW_FREE, kButtonClass, u"Free", 147, 32, 44, 14, kButton},
+    {2, kButtonClass, u"Cancel", 195, 32, 44, 14, kButton},
+};
+
 constexpr DialogTemplate kDialogs[] = {
     // The hidden window the companion finds by its caption: popup, caption, system menu, modal
     // frame, set-font; never visible.
@@ -10,14 +24,25 @@ constexpr DialogTemplate kDialogs[] = {
      u"MS Sans Serif", 8, 0x80C800C0u},
     // The import's progress window: a text line and a progress bar.
     {u"IDD_877DD189_4E3A_4AAB_AFAA_6A3F3478573F", u"Vellicor", 220, 60, u"MS Shell Dlg", 8, 0x80C800C0u},
+    // How a document-store workbook goes back to the store.
+    {u"", u"Vellicor for ProjectWise", 246, 53, u"MS Shell Dlg", 8, kModalStyle, kPwConfirmControls, IDD_PW_CONFIRM},
 };
+
 }  // namespace
 
 std::span<const DialogTemplate> Dialogs() { return kDialogs; }
 
 const DialogTemplate* FindDialog(std::u16string_view name) {
+  if (name.empty()) return nullptr;
   for (const auto& d : kDialogs)
     if (d.name == name) return &d;
+  return nullptr;
+}
+
+const DialogTemplate* FindDialog(std::uint16_t number) {
+  if (number == 0) return nullptr;
+  for (const auto& d : kDialogs)
+    if (d.number == number) return &d;
   return nullptr;
 }
 

@@ -18,6 +18,8 @@ enum class HostInterface {
   Application,  // Excel's _Application
   Range,        // Excel's Range: a selection that is a cell range
   COMAddIn,     // Office's COMAddIn: the add-in's own entry in the COM add-in list
+  ProjectWiseConnector,  // the document-store connector's interface; the object found also
+                         // implements IProjectWiseConnector (drawing/ProjectWiseCheck.h)
 };
 
 enum class DispKind { PropertyGet, PropertyPut, Method };

@@ -11,6 +11,8 @@ SimPlatform::SimPlatform(RegistryStore* store) : registry(store ? *store : memor
   clock.time.tm_min = 14;
   clock.time.tm_sec = 5;
   services_ = Services{&windows, &registry, &shell, &ui, &files, &clock};
+  services_.dialogs = &dialogs;
+  services_.resources = &resources;
   previous_ = Install(services_);
 }
 

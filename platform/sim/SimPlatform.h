@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimResources.h"
 #include "platform/sim/SimShell.h"
 #include "platform/sim/SimUi.h"
 #include "platform/sim/SimWindows.h"
@@ -30,6 +32,8 @@ class SimPlatform {
   SimUi ui;
   MemoryFiles files;
   FixedClock clock;
+  SimDialogs dialogs;
+  SimResources resources;
 
  private:
   void Reinstall();

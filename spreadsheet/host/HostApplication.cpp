@@ -1,6 +1,8 @@
 #include "spreadsheet/host/HostApplication.h"
 
+#include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/host/Objects.h"
+#include "addin/text/Utf16.h"
 
 namespace vellicor::standin {
 
@@ -19,6 +21,20 @@ model::Workbook& HostApplication::AddWorkbook(std::unique_ptr<model::Workbook> w
 model::Workbook* HostApplication::ActiveWorkbook() {
   if (!active_ || *active_ >= workbooks_.size()) return nullptr;
   return workbooks_[*active_].get();
+}
+
+ComAddInEntry& HostApplication::AddComAddIn(std::u16string progId, std::u16string description) {
+  auto entry = std::make_shared<ComAddInEntry>();
+  entry->progId = std::move(progId);
+  entry->description = std::move(description);
+  comAddIns.push_back(entry);
+  return *entry;
+}
+
+DispatchPtr HostApplication::ComAddInObject(std::u16string_view progId) {
+  for (const auto& e : comAddIns)
+    if (text::EqualsIgnoreCase(e->progId, progId)) return std::make_shared<standin::ComAddInObject>(shared_from_this(), e);
+  return nullptr;
 }
 
 void HostApplication::CheckFault(std::u16string_view object, host::Member member,

@@ -15,6 +15,8 @@
 
 namespace vellicor::standin {
 
+struct ComAddInEntry;  // spreadsheet/host/ComAddIns.h
+
 // A member told to fail.
 struct Fault {
   std::u16string object;       // "Application", "Workbook", "Worksheet", "Range", ...; empty = any
@@ -46,6 +48,13 @@ class HostApplication : public std::enable_shared_from_this<HostApplication> {
   double windowZoom = 100;  // ActiveWindow.Zoom, percent
   // Application.Evaluate / Worksheet.Evaluate; the default answers an error value.
   std::function<Variant(std::u16string_view formula, model::Sheet* sheet)> evaluator;
+
+  // The COM add-in list (Application.COMAddIns), in order. AddComAddIn appends an entry;
+  // ComAddInObject gives the entry's COMAddIn object, the add-in instance a host hands to
+  // OnConnection (null when no entry has that ProgID).
+  std::vector<std::shared_ptr<ComAddInEntry>> comAddIns;
+  ComAddInEntry& AddComAddIn(std::u16string progId, std::u16string description = {});
+  DispatchPtr ComAddInObject(std::u16string_view progId);
 
   // Failure injection.
   void AddFault(Fault fault) { faults_.push_back(std::move(fault)); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "addin/text/Utf16.h"
+#include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace vellicor::standin {
@@ -78,6 +79,10 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
     }
     case Member::ActiveWindow:
       return Obj(wb ? std::make_shared<WindowObject>(app_) : nullptr);
+    case Member::Workbooks:
+      return Obj(std::make_shared<WorkbooksObject>(app_));
+    case Member::COMAddIns:
+      return Obj(std::make_shared<ComAddInsObject>(app_));
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
       if (!app_->evaluator) return Variant::Error(MakeHresult(0x800A07E7u));  // #NAME?
