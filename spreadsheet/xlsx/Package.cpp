@@ -81,7 +81,7 @@ bool IsRelationshipType(std::string_view type, std::string_view name) {
   return false;
 }
 
-std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_view sourcePart) {
+std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_view sourcePart, std::size_t maxEntries) {
   XmlReader r(xml);
   std::vector<Relationship> out;
   bool root = false;
@@ -93,6 +93,7 @@ std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_v
       continue;
     }
     if (r.Depth() != 2 || !r.Is(Ns::PackageRelationships, "Relationship")) continue;
+    if (out.size() >= maxEntries) throw FormatError("more than " + std::to_string(maxEntries) + " relationships");
     auto id = r.Attr("Id");
     auto type = r.Attr("Type");
     auto target = r.Attr("Target");
@@ -109,7 +110,7 @@ std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_v
   return out;
 }
 
-ContentTypes::ContentTypes(std::string_view xml) {
+ContentTypes::ContentTypes(std::string_view xml, std::size_t maxEntries) {
   XmlReader r(xml);
   bool root = false;
   for (auto t = r.Next(); t != XmlReader::Token::Eof; t = r.Next()) {
@@ -120,6 +121,7 @@ ContentTypes::ContentTypes(std::string_view xml) {
       continue;
     }
     if (r.Depth() != 2) continue;
+    if (defaults_.size() + overrides_.size() >= maxEntries) throw FormatError("more than " + std::to_string(maxEntries) + " content types");
     auto type = r.Attr("ContentType");
     if (!type) continue;
     if (r.Is(Ns::ContentTypes, "Default")) {

@@ -16,7 +16,8 @@ struct Relationship {
 };
 
 // Parses a .rels part; targets are resolved against `sourcePart` ("" for the package root).
-std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_view sourcePart);
+// Throws FormatError for more than `maxEntries` relationships.
+std::vector<Relationship> ParseRelationships(std::string_view xml, std::string_view sourcePart, std::size_t maxEntries);
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"; "" -> "_rels/.rels".
 std::string RelationshipsPartOf(std::string_view part);
@@ -33,7 +34,7 @@ bool IsRelationshipType(std::string_view type, std::string_view name);
 
 class ContentTypes {
  public:
-  explicit ContentTypes(std::string_view xml);
+  ContentTypes(std::string_view xml, std::size_t maxEntries);
   // The content type of a part (by override, else by extension); empty when unknown.
   std::string_view Of(std::string_view part) const;
 

@@ -43,7 +43,8 @@ void ReadRichText(XmlReader& r, const StyleSheet& styles, std::size_t maxLength,
   });
 }
 
-std::vector<RichText> ParseSharedStrings(std::string_view xml, const StyleSheet& styles, std::size_t maxLength) {
+std::vector<RichText> ParseSharedStrings(std::string_view xml, const StyleSheet& styles, std::size_t maxLength,
+                                         std::uint64_t maxCount) {
   std::vector<RichText> strings;
   XmlReader r(xml);
   if (r.Next() != XmlReader::Token::Start || !r.Is(Ns::Main, "sst")) throw FormatError("not a shared strings part");
@@ -52,6 +53,7 @@ std::vector<RichText> ParseSharedStrings(std::string_view xml, const StyleSheet&
       strings.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*n, static_cast<std::int64_t>(xml.size() / 8))));
   ForEachChild(r, [&] {
     if (!r.Is(Ns::Main, "si")) return;
+    if (strings.size() >= maxCount) throw FormatError("more than " + std::to_string(maxCount) + " shared strings");
     strings.emplace_back();
     ReadRichText(r, styles, maxLength, strings.back());
   });

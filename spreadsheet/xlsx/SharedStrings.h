@@ -29,7 +29,9 @@ struct RichText {
 // not part of the text. Throws FormatError when the text is longer than `maxLength` units.
 void ReadRichText(XmlReader& r, const StyleSheet& styles, std::size_t maxLength, RichText& out);
 
-std::vector<RichText> ParseSharedStrings(std::string_view xml, const StyleSheet& styles, std::size_t maxLength);
+// Throws FormatError for more than `maxCount` strings (more than the cells that could show them).
+std::vector<RichText> ParseSharedStrings(std::string_view xml, const StyleSheet& styles, std::size_t maxLength,
+                                         std::uint64_t maxCount);
 
 // The model runs of a rich text shown in a cell whose font is `cellFont`; empty when one font
 // equal to the cell's covers the whole text.

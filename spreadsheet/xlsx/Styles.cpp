@@ -300,6 +300,9 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
   std::vector<BorderSpec> borders;
   std::vector<XfSpec> xfs;
 
+  auto room = [&](std::size_t size, const char* what) {
+    if (size >= maxFormats) throw FormatError("more than " + std::to_string(maxFormats) + " " + what);
+  };
   XmlReader r(xml);
   if (r.Next() != XmlReader::Token::Start || !r.Is(Ns::Main, "styleSheet")) throw FormatError("not a styles part");
   ForEachChild(r, [&] {
@@ -310,25 +313,31 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
         if (!r.Is(Ns::Main, "numFmt")) return;
         auto id = ParseInt(r.Attr("numFmtId").value_or(""));
         auto code = r.Attr("formatCode");
+        room(numFmts.size(), "number formats");
         if (id && code) numFmts[*id] = ToUtf16(*code);
       });
     } else if (n == "fonts") {
       ForEachChild(r, [&] {
-        if (r.Is(Ns::Main, "font")) fonts.push_back(ReadFont(r));
+        if (!r.Is(Ns::Main, "font")) return;
+        room(fonts.size(), "fonts");
+        fonts.push_back(ReadFont(r));
       });
     } else if (n == "fills") {
       ForEachChild(r, [&] {
-        if (r.Is(Ns::Main, "fill")) fills.push_back(ReadFill(r));
+        if (!r.Is(Ns::Main, "fill")) return;
+        room(fills.size(), "fills");
+        fills.push_back(ReadFill(r));
       });
     } else if (n == "borders") {
       ForEachChild(r, [&] {
-        if (r.Is(Ns::Main, "border")) borders.push_back(ReadBorder(r));
+        if (!r.Is(Ns::Main, "border")) return;
+        room(borders.size(), "borders");
+        borders.push_back(ReadBorder(r));
       });
     } else if (n == "cellXfs") {
       ForEachChild(r, [&] {
         if (!r.Is(Ns::Main, "xf")) return;
-        if (xfs.size() >= maxFormats)
-          throw FormatError("more than " + std::to_string(maxFormats) + " cell formats");
+        room(xfs.size(), "cell formats");
         xfs.push_back(ReadXf(r));
       });
     } else if (n == "colors") {

@@ -21,7 +21,8 @@ struct StyleSheet {
 
 // The styles of a package without styles.xml: Calibri 11 and the General format.
 StyleSheet DefaultStyleSheet(const ThemeColors& theme);
-// Throws FormatError when the part has more than `maxFormats` cell formats.
+// Throws FormatError when the part has more than `maxFormats` cell formats (or fonts, fills,
+// borders, number formats).
 StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size_t maxFormats);
 
 // A <font> or <rPr> element as written; attributes the element leaves out are noted so that a

@@ -7,7 +7,7 @@
 
 namespace vellicor::xlsx {
 
-WorkbookInfo ParseWorkbook(std::string_view xml, std::size_t maxSheets, std::size_t maxFormulaLength) {
+WorkbookInfo ParseWorkbook(std::string_view xml, std::size_t maxSheets, std::size_t maxNames, std::size_t maxFormulaLength) {
   WorkbookInfo info;
   XmlReader r(xml);
   if (r.Next() != XmlReader::Token::Start || !r.Is(Ns::Main, "workbook")) throw FormatError("not a workbook part");
@@ -41,6 +41,7 @@ WorkbookInfo ParseWorkbook(std::string_view xml, std::size_t maxSheets, std::siz
     } else if (n == "definedNames") {
       ForEachChild(r, [&] {
         if (!r.Is(Ns::Main, "definedName")) return;
+        if (info.names.size() >= maxNames) throw FormatError("more than " + std::to_string(maxNames) + " defined names");
         NameEntry name;
         auto nameAttr = r.Attr("name");
         if (!nameAttr || nameAttr->empty()) throw FormatError("a defined name without a name");

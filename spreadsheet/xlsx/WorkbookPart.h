@@ -29,6 +29,6 @@ struct WorkbookInfo {
 };
 
 // Throws FormatError for more than `maxSheets` sheets or a sheet without name or r:id.
-WorkbookInfo ParseWorkbook(std::string_view xml, std::size_t maxSheets, std::size_t maxFormulaLength);
+WorkbookInfo ParseWorkbook(std::string_view xml, std::size_t maxSheets, std::size_t maxNames, std::size_t maxFormulaLength);
 
 }  // namespace vellicor::xlsx

@@ -82,7 +82,7 @@ class WorksheetReader {
     auto rect = ParseRange(*ref);
     if (!rect) Fail("dimension '" + std::string(*ref) + "' is outside the sheet (at most 1048576 rows and 16384 columns)");
     // The claim is only a hint: never reserve more than the part's bytes could hold.
-    std::uint64_t room = ctx_.limits.maxCells - std::min(ctx_.limits.maxCells, ctx_.cellCount);
+    std::uint64_t room = ctx_.limits.maxCells - std::min(ctx_.limits.maxCells, ctx_.budget.cells);
     std::uint64_t hint = std::min<std::uint64_t>({static_cast<std::uint64_t>(rect->Count()), room, xml_.size() / 24});
     sheet_.ReserveCells(static_cast<std::size_t>(hint));
   }
@@ -183,8 +183,8 @@ class WorksheetReader {
       if (!rect) Fail("merged area '" + std::string(*ref) + "' is outside the sheet");
       if (rect->Count() < 2) return;
       if (rect->Count() <= kIndexedMergeCells) {
-        mergedCells_ += static_cast<std::uint64_t>(rect->Count());
-        if (mergedCells_ > ctx_.limits.maxMergedCells)
+        ctx_.budget.mergedCells += static_cast<std::uint64_t>(rect->Count());
+        if (ctx_.budget.mergedCells > ctx_.limits.maxMergedCells)
           Fail("merged areas cover more than " + std::to_string(ctx_.limits.maxMergedCells) + " cells");
       } else if (++largeMerges_ > 4096) {
         Fail("more than 4096 merged areas larger than 65536 cells");
@@ -213,15 +213,30 @@ class WorksheetReader {
     });
   }
 
+  void CountRecord() {
+    if (++ctx_.budget.cells > ctx_.limits.maxCells)
+      Fail("the workbook has more than " + std::to_string(ctx_.limits.maxCells) + " cells and rows");
+  }
+
+  void CountText(std::uint64_t units) {
+    ctx_.budget.textUnits += units;
+    if (ctx_.budget.textUnits > ctx_.limits.maxTextUnits)
+      Fail("the cells' texts and formulas exceed the limit of " + std::to_string(ctx_.limits.maxTextUnits) + " characters");
+  }
+
   void ReadRowAttributes(std::int32_t row) {
     std::optional<double> height;
     if (auto ht = r_.Attr("ht"))
       if (auto v = ParseDouble(*ht); v && *v >= 0) height = std::min(*v, kMaxRowHeight);
+    if (!height && zeroHeight_) height = realDefaultRowHeight_;
+    bool hidden = ParseBool(r_.Attr("hidden").value_or("0")).value_or(false);
+    std::uint32_t style = 0;
+    if (auto s = r_.Attr("s"); s && ParseBool(r_.Attr("customFormat").value_or("0")).value_or(false)) style = StyleId(*s);
+    if (!height && !hidden && !style) return;
+    CountRecord();
     if (height) sheet_.SetRowHeight(row, *height);
-    else if (zeroHeight_) sheet_.SetRowHeight(row, realDefaultRowHeight_);
-    if (auto h = r_.Attr("hidden"); h && ParseBool(*h).value_or(false)) sheet_.SetRowHidden(row, true);
-    if (auto s = r_.Attr("s"); s && ParseBool(r_.Attr("customFormat").value_or("0")).value_or(false))
-      if (std::uint32_t style = StyleId(*s)) sheet_.SetRowStyle(row, style);
+    if (hidden) sheet_.SetRowHidden(row, true);
+    if (style) sheet_.SetRowStyle(row, style);
   }
 
   void ReadCell(std::int32_t row, std::int32_t& col) {
@@ -325,12 +340,13 @@ class WorksheetReader {
 
     if (value.IsEmpty() && formulaText.empty() && style == 0 && sheet_.RowStyle(row) == 0 && sheet_.ColumnStyle(col) == 0)
       return;
+    std::uint64_t runs = rich ? rich->runs.size() : 0;
+    CountText(value.text.size() + formulaText.size() + 32 * runs);
     std::size_t before = sheet_.CellCount();
     model::Cell& cell = sheet_.At(row, col);
-    if (sheet_.CellCount() != before && ++ctx_.cellCount > ctx_.limits.maxCells)
-      Fail("the workbook has more than " + std::to_string(ctx_.limits.maxCells) + " cells");
+    if (sheet_.CellCount() != before) CountRecord();
     cell.style = style;
-    if (rich && !rich->runs.empty()) cell.runs = CellRuns(*rich, ctx_.workbook.Style(style).font);
+    if (runs) cell.runs = CellRuns(*rich, ctx_.workbook.Style(style).font);
     else cell.runs.clear();
     cell.value = std::move(value);
     cell.formula = std::move(formulaText);
@@ -342,7 +358,6 @@ class WorksheetReader {
   const SheetContext& ctx_;
   double realDefaultRowHeight_ = 15;
   bool zeroHeight_ = false;
-  std::uint64_t mergedCells_ = 0;
   std::uint64_t largeMerges_ = 0;
   std::unordered_map<std::int64_t, SharedMaster> masters_;
   std::string typeBuffer_, value_, formula_;

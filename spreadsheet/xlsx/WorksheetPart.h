@@ -15,13 +15,20 @@ namespace vellicor::xlsx {
 
 struct Limits;
 
+// What the sheets of a workbook have used so far of the limits that span the workbook.
+struct Budget {
+  std::uint64_t cells = 0;        // cells and row records
+  std::uint64_t textUnits = 0;    // UTF-16 units of cell texts, formulas and runs
+  std::uint64_t mergedCells = 0;  // cells covered by merged areas
+};
+
 struct SheetContext {
   const StyleSheet& styles;
   const std::vector<std::uint32_t>& styleIds;  // cellXfs index -> the workbook model's style index
   const model::Workbook& workbook;             // for the fonts of styles (rich-text runs)
   const std::vector<RichText>& sharedStrings;
   const Limits& limits;
-  std::uint64_t& cellCount;  // cells of the workbook so far
+  Budget& budget;
   bool date1904 = false;
   int maxDigitWidth = 7;     // pixels, of the workbook's default font
   double defaultRowHeight = 15;  // points, when the sheet states none

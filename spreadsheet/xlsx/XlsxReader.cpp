@@ -67,6 +67,27 @@ std::optional<std::u16string> StripSheetNames(std::u16string_view refs) {
   return out;
 }
 
+// Error texts quote the file's content: keep them short, printable and valid UTF-8.
+std::string CleanMessage(std::string_view s) {
+  constexpr std::size_t kMax = 400;
+  std::string out;
+  for (std::size_t i = 0; i < s.size() && out.size() < kMax;) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool valid = len > 0 && i + len <= s.size();
+    for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!valid || (len == 1 && (c < 0x20 || c == 0x7F))) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out.append(s.substr(i, len));
+    i += len;
+  }
+  if (out.size() >= kMax) out += "...";
+  return out;
+}
+
 class Loader {
  public:
   Loader(const std::string& path, const Limits& limits) : path_(path), limits_(limits) {}
@@ -81,11 +102,13 @@ class Loader {
     zip_.emplace(path_, zl);
 
     part_ = "[Content_Types].xml";
-    ContentTypes types(Read(part_, true).value());
+    auto typesXml = Read(part_, false);
+    if (!typesXml) throw MissingPart("the part is missing: the zip archive is no Office Open XML package");
+    ContentTypes types(*typesXml, limits_.maxListEntries);
 
     part_ = "_rels/.rels";
     std::string workbookPart;
-    for (const auto& rel : ParseRelationships(Read(part_, true).value(), ""))
+    for (const auto& rel : ParseRelationships(Read(part_, true).value(), "", limits_.maxListEntries))
       if (!rel.external && IsRelationshipType(rel.type, "officeDocument")) {
         workbookPart = rel.target;
         break;
@@ -98,11 +121,11 @@ class Loader {
     if (!IsSpreadsheetContentType(type))
       throw FormatError("the main part is no workbook (content type '" + std::string(type) + "'): not a spreadsheet");
     std::string workbookXml = Read(workbookPart, true).value();
-    WorkbookInfo info = ParseWorkbook(workbookXml, limits_.maxSheets, limits_.maxFormulaLength);
+    WorkbookInfo info = ParseWorkbook(workbookXml, limits_.maxSheets, limits_.maxListEntries, limits_.maxFormulaLength);
 
     part_ = RelationshipsPartOf(workbookPart);
     std::vector<Relationship> rels;
-    if (auto relsXml = Read(part_, false)) rels = ParseRelationships(*relsXml, workbookPart);
+    if (auto relsXml = Read(part_, false)) rels = ParseRelationships(*relsXml, workbookPart, limits_.maxListEntries);
     auto target = [&](std::string_view relType) -> std::string {
       for (const auto& rel : rels)
         if (!rel.external && IsRelationshipType(rel.type, relType)) return rel.target;
@@ -140,12 +163,12 @@ class Loader {
     std::vector<RichText> strings;
     if (std::string stringsPart = target("sharedStrings"); !stringsPart.empty()) {
       part_ = stringsPart;
-      strings = ParseSharedStrings(Read(part_, true).value(), styles, limits_.maxStringLength);
+      strings = ParseSharedStrings(Read(part_, true).value(), styles, limits_.maxStringLength, limits_.maxCells);
     }
 
     const model::Font& font = styles.defaultFont;
-    std::uint64_t cellCount = 0;
-    SheetContext context{styles, styleIds, *wb, strings, limits_, cellCount};
+    Budget budget;
+    SheetContext context{styles, styleIds, *wb, strings, limits_, budget};
     context.date1904 = info.date1904;
     context.maxDigitWidth = MaxDigitWidth(font.name, font.size);
     context.defaultRowHeight = DefaultRowHeightPoints(font.name, font.size);
@@ -234,8 +257,8 @@ std::unique_ptr<model::Workbook> LoadWorkbook(const std::string& path, const Lim
     file = path.substr(slash + 1);
   Loader loader(path, limits);
   auto fail = [&](const std::string& what, bool withPart) -> LoadError {
-    if (withPart && !loader.Part().empty()) return LoadError(file + ": " + loader.Part() + ": " + what);
-    return LoadError(file + ": " + what);
+    if (withPart && !loader.Part().empty()) return LoadError(file + ": " + loader.Part() + ": " + CleanMessage(what));
+    return LoadError(file + ": " + CleanMessage(what));
   };
   try {
     return loader.Load();

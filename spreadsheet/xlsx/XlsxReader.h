@@ -28,12 +28,15 @@ struct Limits {
   std::uint64_t maxCompressionRatio = 500;      // uncompressed : compressed bytes of a part, ...
   std::uint64_t ratioGraceBytes = 4ull << 20;   // ... checked once a part exceeds this size
   std::uint64_t maxZipEntries = 100000;
-  std::uint64_t maxCells = 5000000;             // cells of all sheets together
-  std::uint64_t maxMergedCells = 10000000;      // cells covered by merged areas of one sheet
+  // The model: a cell copies its text, so a short file could otherwise ask for huge memory.
+  std::uint64_t maxCells = 5000000;             // cells and row records of all sheets together
+  std::uint64_t maxTextUnits = 200000000;       // UTF-16 units of all cell texts and formulas (a run counts 32)
+  std::uint64_t maxMergedCells = 4000000;       // cells covered by merged areas, all sheets
   std::uint32_t maxStringLength = 32767;        // UTF-16 units of one cell text (Excel's limit)
   std::uint32_t maxFormulaLength = 65536;       // bytes of one formula
   std::uint32_t maxSheets = 4096;
-  std::uint32_t maxCellFormats = 65536;         // cellXfs entries
+  std::uint32_t maxCellFormats = 65536;         // cellXfs entries, and fonts, fills, borders, number formats each
+  std::uint32_t maxListEntries = 100000;        // relationships, content types, defined names of a part
   std::uint32_t maxXmlDepth = 256;              // element nesting
 };
 

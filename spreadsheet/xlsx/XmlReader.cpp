@@ -362,6 +362,7 @@ void XmlReader::ReadStartTag() {
       if (std::adjacent_find(names.begin(), names.end()) != names.end()) Fail("duplicate attribute");
     }
   }
+  if (bindings_.size() > limits_.maxBindings) Fail("more than " + std::to_string(limits_.maxBindings) + " namespace declarations in scope");
   for (const auto& a : attrs_)
     if (!a.prefix.empty() && a.prefix != "xmlns") Resolve(a.prefix);  // undeclared prefixes are errors
   open_.push_back(qname);

@@ -42,6 +42,7 @@ struct XmlLimits {
   std::size_t maxDepth = 256;        // nesting of elements
   std::size_t maxAttributes = 128;   // per element
   std::size_t maxNameLength = 512;   // bytes of a tag or attribute name
+  std::size_t maxBindings = 256;     // namespace declarations in scope at once
 };
 
 // Converts a part's bytes to what XmlReader reads: UTF-16 (with a byte-order mark) becomes

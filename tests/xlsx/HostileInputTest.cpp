@@ -114,6 +114,19 @@ TEST(HostileInput, DamagedArchives) {
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.bytes), HasSubstr(c.message)) << c.name;
 }
 
+TEST(HostileInput, Zip64RecordsAreRead) {
+  Package p;
+  p.parts[kSheet] = Package::Worksheet(R"(<row r="1"><c r="A1"><v>42</v></c></row>)");
+  TempFile file("book.xlsx", p.Zip(true));
+  auto wb = LoadWorkbook(file.Path());
+  EXPECT_EQ(wb->SheetAt(0).Find(1, 1)->value.number, 42);
+}
+
+TEST(HostileInput, ZipWithoutPackageParts) {
+  EXPECT_EQ(ErrorOf(testing::MakeZip({ZipItem{"readme.txt", "hello"}})),
+            "book.xlsx: [Content_Types].xml: the part is missing: the zip archive is no Office Open XML package");
+}
+
 TEST(HostileInput, CentralDirectoryPointingOutsideTheFile) {
   std::string zip = Package().Zip();
   // The end record's directory offset (bytes 16..19 of the last 22) now points past the end.

@@ -340,13 +340,14 @@ TEST(XlsxLoader, RefusesBadContentNamingFileAndPart) {
       {"xl/worksheets/sheet1.xml", Package::Worksheet("", R"(<dimension ref="A1:A2000000"/>)"), "dimension 'A1:A2000000' is outside the sheet"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"), "shared string index '5' does not exist"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet(R"(<row r="1"><c r="A1"><v>1.2.3</v></c></row>)"), "bad number '1.2.3'"},
+      {"xl/worksheets/sheet1.xml", Package::Worksheet("<row r=\"1\"><c r=\"A\xFF" "1\"/></row>"), "cell reference 'A?1' is outside the sheet"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet("", "", R"(<mergeCells><mergeCell ref="A1:B99999999"/></mergeCells>)"), "merged area"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet("", R"(<cols><col min="0" max="3"/></cols>)"), "column range outside the sheet"},
       {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>", "book.xlsx: xl/worksheets/sheet1.xml: malformed XML at line 1: the document ends inside <sheetData>"},
       {"xl/worksheets/sheet1.xml", "", "book.xlsx: xl/worksheets/sheet1.xml: the part is missing from the package"},
       {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>", "xl/workbook.xml: the workbook has no sheets"},
       {"_rels/.rels", "", "book.xlsx: _rels/.rels: the part is missing from the package"},
-      {"[Content_Types].xml", "", "book.xlsx: [Content_Types].xml: the part is missing"},
+      {"[Content_Types].xml", "", "book.xlsx: [Content_Types].xml: the part is missing: the zip archive is no Office Open XML package"},
       {"xl/sharedStrings.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>\xC3\x28</t></si></sst>",
        "xl/sharedStrings.xml: invalid UTF-8 text"},
   };
@@ -376,8 +377,17 @@ TEST(XlsxLoader, EnforcesModelLimits) {
       Package::Worksheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1"><v>3</v></c></row>)");
   Limits limits;
   limits.maxCells = 2;
-  EXPECT_THAT(LoadError(p, limits), HasSubstr("the workbook has more than 2 cells"));
+  EXPECT_THAT(LoadError(p, limits), HasSubstr("the workbook has more than 2 cells and rows"));
 
+  // One long shared string shown by many cells: each cell holds its own copy.
+  p.parts["xl/sharedStrings.xml"] = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>abcdef</t></si></sst>)";
+  p.parts["xl/worksheets/sheet1.xml"] =
+      Package::Worksheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>0</v></c><c r="C1" t="s"><v>0</v></c></row>)");
+  limits = {};
+  limits.maxTextUnits = 15;
+  EXPECT_THAT(LoadError(p, limits), HasSubstr("the cells' texts and formulas exceed the limit of 15 characters"));
+
+  p.parts["xl/sharedStrings.xml"] = Package().parts["xl/sharedStrings.xml"];
   p.parts["xl/worksheets/sheet1.xml"] = Package::Worksheet("", "", R"(<mergeCells><mergeCell ref="A1:J10"/><mergeCell ref="A20:J29"/></mergeCells>)");
   limits = {};
   limits.maxMergedCells = 150;

@@ -63,7 +63,7 @@ std::string DeflateZeros(std::uint64_t size) {
   return out;
 }
 
-std::string MakeZip(const std::vector<ZipItem>& items) {
+std::string MakeZip(const std::vector<ZipItem>& items, bool zip64) {
   std::string file, directory;
   for (const auto& item : items) {
     std::string payload = item.compressed ? *item.compressed : item.deflate ? Deflate(item.data) : item.data;
@@ -95,26 +95,57 @@ std::string MakeZip(const std::vector<ZipItem>& items) {
     Put16(directory, 0);
     Put16(directory, 0x21);
     Put32(directory, crc);
-    Put32(directory, static_cast<std::uint32_t>(payload.size()));
-    Put32(directory, size);
+    Put32(directory, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(payload.size()));
+    Put32(directory, zip64 ? 0xFFFFFFFFu : size);
     Put16(directory, static_cast<std::uint32_t>(item.name.size()));
-    Put16(directory, 0);  // extra
+    Put16(directory, zip64 ? 28 : 0);  // extra
     Put16(directory, 0);  // comment
     Put16(directory, 0);  // disk
     Put16(directory, 0);  // internal attributes
     Put32(directory, 0);  // external attributes
-    Put32(directory, offset);
+    Put32(directory, zip64 ? 0xFFFFFFFFu : offset);
     directory += item.name;
+    if (zip64) {
+      Put16(directory, 0x0001);
+      Put16(directory, 24);
+      Put32(directory, size);
+      Put32(directory, 0);
+      Put32(directory, static_cast<std::uint32_t>(payload.size()));
+      Put32(directory, 0);
+      Put32(directory, offset);
+      Put32(directory, 0);
+    }
   }
   std::uint32_t directoryOffset = static_cast<std::uint32_t>(file.size());
   file += directory;
+  if (zip64) {
+    auto put64 = [&](std::uint64_t v) {
+      Put32(file, static_cast<std::uint32_t>(v));
+      Put32(file, static_cast<std::uint32_t>(v >> 32));
+    };
+    std::uint64_t recordOffset = file.size();
+    Put32(file, 0x06064b50);
+    put64(44);
+    Put16(file, 45);
+    Put16(file, 45);
+    Put32(file, 0);
+    Put32(file, 0);
+    put64(items.size());
+    put64(items.size());
+    put64(directory.size());
+    put64(directoryOffset);
+    Put32(file, 0x07064b50);
+    Put32(file, 0);
+    put64(recordOffset);
+    Put32(file, 1);
+  }
   Put32(file, 0x06054b50);
   Put16(file, 0);
   Put16(file, 0);
-  Put16(file, static_cast<std::uint32_t>(items.size()));
-  Put16(file, static_cast<std::uint32_t>(items.size()));
-  Put32(file, static_cast<std::uint32_t>(directory.size()));
-  Put32(file, directoryOffset);
+  Put16(file, zip64 ? 0xFFFF : static_cast<std::uint32_t>(items.size()));
+  Put16(file, zip64 ? 0xFFFF : static_cast<std::uint32_t>(items.size()));
+  Put32(file, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(directory.size()));
+  Put32(file, zip64 ? 0xFFFFFFFFu : directoryOffset);
   Put16(file, 0);
   return file;
 }
@@ -166,11 +197,11 @@ std::string Package::Styles(const std::string& inner) {
          R"(</styleSheet>)";
 }
 
-std::string Package::Zip() const {
+std::string Package::Zip(bool zip64) const {
   std::vector<ZipItem> items;
   for (const auto& [name, data] : parts)
     if (!data.empty()) items.push_back({name, data});
-  return MakeZip(items);
+  return MakeZip(items, zip64);
 }
 
 TempFile::TempFile(const std::string& name, const std::string& bytes) {

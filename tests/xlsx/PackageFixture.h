@@ -27,15 +27,16 @@ std::string DeflateZeros(std::uint64_t size);
 // Raw deflate of the text.
 std::string Deflate(const std::string& data);
 
-// The bytes of a zip archive holding the items in order.
-std::string MakeZip(const std::vector<ZipItem>& items);
+// The bytes of a zip archive holding the items in order; with `zip64`, sizes and offsets are
+// written in ZIP64 records (as streaming writers do even for small files).
+std::string MakeZip(const std::vector<ZipItem>& items, bool zip64 = false);
 
 // A minimal workbook: one sheet "Sheet1" (or the sheets named in `workbook`), styles, no
 // shared strings. Parts can be replaced or removed (empty text) before Zip().
 struct Package {
   Package();
   std::map<std::string, std::string> parts;
-  std::string Zip() const;
+  std::string Zip(bool zip64 = false) const;
 
   // The parts' usual content, for building variants.
   static std::string Worksheet(const std::string& sheetData, const std::string& before = "", const std::string& after = "");
