@@ -1,0 +1,192 @@
+#include "platform/win32/DispatchClient.h"
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "addin/host/Members.h"
+#include "platform/win32/ComVariant.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32.h"
+
+namespace vellicor::platform::win32 {
+
+namespace {
+
+// The framework's dispatch drivers pass the neutral locale; member names are the same in all.
+constexpr LCID kLcid = 0;
+constexpr std::int32_t kUnresolved = INT32_MIN;
+constexpr std::size_t kMembers = static_cast<std::size_t>(host::Member::kCount);
+
+const GUID kIidApplication = {0x000208D5, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID kIidRange = {0x00020846, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID kIidComAddIn = {0x000C033A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+struct GuidLess {
+  bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
+};
+
+std::atomic<std::uint64_t> g_nameLookups{0};
+
+DispatchPtr ImportObject(IDispatch* object) { return DispatchClient::Attach(object); }
+
+// A failure of the name itself is a property of the type; anything else (a busy host) may pass.
+bool Permanent(HRESULT hr) { return hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND; }
+
+[[noreturn]] void ThrowException(EXCEPINFO& info) {
+  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+  HRESULT code = ExceptionCode(info);
+  std::u16string description;
+  if (info.bstrDescription)
+    description.assign(reinterpret_cast<const char16_t*>(info.bstrDescription), SysStringLen(info.bstrDescription));
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  throw ComError(code, std::move(description));
+}
+
+}  // namespace
+
+struct DispatchClient::Table {
+  std::array<std::atomic<std::int32_t>, kMembers> id;
+  std::array<std::atomic<HRESULT>, kMembers> failure;
+  Table() {
+    for (auto& i : id) i.store(kUnresolved, std::memory_order_relaxed);
+    for (auto& f : failure) f.store(S_OK, std::memory_order_relaxed);
+  }
+};
+
+namespace {
+std::mutex g_tablesMutex;
+std::map<GUID, std::shared_ptr<DispatchClient::Table>, GuidLess> g_tables;
+}  // namespace
+
+std::shared_ptr<DispatchClient> DispatchClient::Attach(IDispatch* object) {
+  if (!object) return nullptr;
+  object->AddRef();
+  return std::shared_ptr<DispatchClient>(new DispatchClient(object));
+}
+
+std::shared_ptr<DispatchClient> DispatchClient::Adopt(IDispatch* object) {
+  if (!object) return nullptr;
+  return std::shared_ptr<DispatchClient>(new DispatchClient(object));
+}
+
+DispatchClient::~DispatchClient() { object_->Release(); }
+
+IDispatch* DispatchClient::NewComReference() {
+  object_->AddRef();
+  return object_;
+}
+
+std::uint64_t DispatchClient::NameLookups() { return g_nameLookups.load(); }
+
+void DispatchClient::ClearTypeCache() {
+  std::lock_guard<std::mutex> lock(g_tablesMutex);
+  g_tables.clear();
+}
+
+DispatchClient::Table& DispatchClient::Ids() {
+  if (ids_) return *ids_;
+  GUID guid{};
+  UINT count = 0;
+  if (SUCCEEDED(object_->GetTypeInfoCount(&count)) && count > 0) {
+    ITypeInfo* info = nullptr;
+    if (SUCCEEDED(object_->GetTypeInfo(0, kLcid, &info)) && info) {
+      TYPEATTR* attr = nullptr;
+      if (SUCCEEDED(info->GetTypeAttr(&attr)) && attr) {
+        guid = attr->guid;
+        info->ReleaseTypeAttr(attr);
+      }
+      info->Release();
+    }
+  }
+  static const GUID kNull{};
+  if (std::memcmp(&guid, &kNull, sizeof guid) == 0) {
+    ids_ = std::make_shared<Table>();  // no type to share with
+  } else {
+    std::lock_guard<std::mutex> lock(g_tablesMutex);
+    auto& shared = g_tables[guid];
+    if (!shared) shared = std::make_shared<Table>();
+    ids_ = shared;
+  }
+  return *ids_;
+}
+
+std::int32_t DispatchClient::DispId(host::Member member) {
+  auto index = static_cast<std::size_t>(member);
+  if (index >= kMembers) throw ComError(DISP_E_UNKNOWNNAME);
+  Table& table = Ids();
+  std::int32_t id = table.id[index].load(std::memory_order_relaxed);
+  if (id != kUnresolved) return id;
+  if (HRESULT failure = table.failure[index].load(std::memory_order_relaxed)) throw ComError(failure);
+
+  std::wstring name = Wide(host::MemberName(member));
+  LPOLESTR names[] = {name.data()};
+  DISPID resolved = DISPID_UNKNOWN;
+  ++g_nameLookups;
+  HRESULT hr = object_->GetIDsOfNames(IID_NULL, names, 1, kLcid, &resolved);
+  if (FAILED(hr)) {
+    if (Permanent(hr)) table.failure[index].store(hr, std::memory_order_relaxed);
+    throw ComError(hr);
+  }
+  table.id[index].store(resolved, std::memory_order_relaxed);
+  return resolved;
+}
+
+Variant DispatchClient::Invoke(host::Member member, DispKind kind, std::span<const Variant> args) {
+  DISPID id = DispId(member);
+  const std::size_t n = args.size();
+  ComVariants arguments(n);
+  for (std::size_t i = 0; i < n; ++i) ToComVariant(args[n - 1 - i], arguments[i], &ExportComExportable);
+
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS params{arguments.Data(), nullptr, static_cast<UINT>(n), 0};
+  WORD flags = DISPATCH_METHOD;
+  if (kind == DispKind::PropertyPut) {
+    if (n == 0) throw ComError(DISP_E_BADPARAMCOUNT);
+    flags = DISPATCH_PROPERTYPUT;
+    params.rgdispidNamedArgs = &putId;  // the value, rgvarg[0], is the named argument
+    params.cNamedArgs = 1;
+  } else if (kind == DispKind::PropertyGet) {
+    flags = DISPATCH_PROPERTYGET | DISPATCH_METHOD;
+  }
+
+  ComVariants result(1);
+  EXCEPINFO info{};
+  UINT argumentError = 0;
+  HRESULT hr = object_->Invoke(id, IID_NULL, kLcid, flags, &params,
+                               kind == DispKind::PropertyPut ? nullptr : &result[0], &info, &argumentError);
+  if (hr == DISP_E_EXCEPTION) ThrowException(info);
+  if (FAILED(hr)) throw ComError(hr);
+  return FromComVariant(result[0], &ImportObject);
+}
+
+HRESULT DispatchClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
+  out = nullptr;
+  // The connector's interface is called through its own vtable slots, which no client here
+  // speaks yet: it is answered as absent, which the document check takes for "no connector".
+  if (iid == HostInterface::ProjectWiseConnector) return E_NOINTERFACE;
+  void* p = nullptr;
+  HRESULT hr = object_->QueryInterface(InterfaceId(iid), &p);
+  if (FAILED(hr)) return hr;
+  if (!p) return E_NOINTERFACE;
+  // Each of these interfaces is a dual interface: its pointer is an IDispatch pointer.
+  out = Adopt(static_cast<IDispatch*>(p));
+  return S_OK;
+}
+
+const GUID& InterfaceId(HostInterface which) {
+  switch (which) {
+    case HostInterface::Application: return kIidApplication;
+    case HostInterface::Range: return kIidRange;
+    case HostInterface::COMAddIn: return kIidComAddIn;
+    default: break;
+  }
+  return kIidApplication;
+}
+
+}  // namespace vellicor::platform::win32

@@ -1,0 +1,17 @@
+#include "platform/win32/Win32Platform.h"
+
+namespace vellicor::platform::win32 {
+
+Win32Platform::Win32Platform(void* module) : windows(module), shell(module), ui(module) {
+  services_.windows = &windows;
+  services_.registry = &registry;
+  services_.shell = &shell;
+  services_.ui = &ui;
+  services_.files = &files;
+  services_.clock = &clock;
+  previous_ = Install(services_);
+}
+
+Win32Platform::~Win32Platform() { Install(previous_); }
+
+}  // namespace vellicor::platform::win32

@@ -1,0 +1,108 @@
+#include "platform/win32/Win32Ui.h"
+
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32.h"
+
+namespace vellicor::platform::win32 {
+
+namespace {
+
+HWND Hwnd(void* h) { return static_cast<HWND>(h); }
+
+INT_PTR CALLBACK ProgressProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// Centres the window on `owner`, or on the work area of the screen without one.
+void Centre(HWND hwnd, HWND owner) {
+  RECT self{}, around{};
+  GetWindowRect(hwnd, &self);
+  if (!owner || !GetWindowRect(owner, &around)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+  int width = self.right - self.left, height = self.bottom - self.top;
+  int x = around.left + ((around.right - around.left) - width) / 2;
+  int y = around.top + ((around.bottom - around.top) - height) / 2;
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Win32ProgressWindow::~Win32ProgressWindow() {
+  if (IsWindow(Hwnd(hwnd_))) DestroyWindow(Hwnd(hwnd_));
+}
+
+void Win32ProgressWindow::Show() {
+  ShowWindow(Hwnd(hwnd_), SW_SHOW);
+  UpdateWindow(Hwnd(hwnd_));
+}
+
+void Win32ProgressWindow::SetText(std::u16string_view text) {
+  SetDlgItemTextW(Hwnd(hwnd_), kTextId, Wide(text).c_str());
+  UpdateWindow(Hwnd(hwnd_));
+}
+
+void Win32ProgressWindow::SetRange(std::int32_t lower, std::int32_t upper) {
+  SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETRANGE32, static_cast<WPARAM>(lower), upper);
+}
+
+void Win32ProgressWindow::SetPos(std::int32_t pos) {
+  SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+}
+
+void Win32ProgressWindow::SetStep(std::int32_t step) {
+  SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
+}
+
+void Win32ProgressWindow::StepIt() { SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_STEPIT, 0, 0); }
+
+std::u16string Win32ProgressWindow::Text() const {
+  wchar_t buffer[1024] = {};
+  UINT n = GetDlgItemTextW(Hwnd(hwnd_), kTextId, buffer, 1024);
+  return FromWide(buffer, n);
+}
+
+std::int32_t Win32ProgressWindow::Pos() const {
+  return static_cast<std::int32_t>(SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_GETPOS, 0, 0));
+}
+
+std::int32_t Win32ProgressWindow::Lower() const {
+  return static_cast<std::int32_t>(SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_GETRANGE, TRUE, 0));
+}
+
+std::int32_t Win32ProgressWindow::Upper() const {
+  return static_cast<std::int32_t>(SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_GETRANGE, FALSE, 0));
+}
+
+bool Win32ProgressWindow::Visible() const { return IsWindowVisible(Hwnd(hwnd_)) != 0; }
+
+Win32Ui::Win32Ui(void* module) : module_(module ? module : ThisModule()) {}
+
+int Win32Ui::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t style) {
+  if (responder) {
+    messages.push_back(MessageBoxCall{std::u16string(text), std::u16string(caption), style});
+    return responder(messages.back());
+  }
+  return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), style);
+}
+
+std::unique_ptr<ProgressWindow> Win32Ui::CreateProgressWindow(std::u16string_view templateName) {
+  const resources::DialogTemplate* dialog = resources::FindDialog(templateName);
+  if (!dialog) return nullptr;
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&icc);
+
+  // The template gives the frame; the line and the bar fill its width with a 7-unit margin.
+  const std::int16_t inner = static_cast<std::int16_t>(dialog->width - 14);
+  const resources::ControlTemplate controls[] = {
+      {Win32ProgressWindow::kTextId, u"Static", u"", 7, 7, inner, 16, WS_VISIBLE | SS_NOPREFIX},
+      {Win32ProgressWindow::kBarId, u"msctls_progress32", u"", 7, 28, inner, 12, WS_VISIBLE | WS_BORDER},
+  };
+  DialogTemplateBytes bytes(*dialog, controls);
+  HWND owner = GetActiveWindow();
+  HWND hwnd = CreateDialogIndirectParamW(static_cast<HINSTANCE>(module_), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
+                                         owner, &ProgressProc, 0);
+  if (!hwnd) return nullptr;
+  Centre(hwnd, owner);
+  return std::make_unique<Win32ProgressWindow>(hwnd);
+}
+
+}  // namespace vellicor::platform::win32
