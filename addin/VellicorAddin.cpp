@@ -113,10 +113,17 @@ HRESULT CVellicorAddin::OnDisconnection() {
   try {
     m_logFile.WriteMarker(kSource, 452);
     m_logFile.WriteMarker(kSource, 463);
-    if (m_pSignalDlg) {
-      m_pSignalDlg->SendStatus(kStatusUnloading);
-      // The companion handles the status inside our send and may have disconnected us again
-      // meanwhile; only what is still here is destroyed.
+    // The companion handles the status inside our send and may disconnect us again from
+    // there; that inner disconnection leaves the window to this one.
+    if (m_pSignalDlg && !m_bDisconnecting) {
+      {
+        m_bDisconnecting = true;
+        struct Reset {
+          bool& flag;
+          ~Reset() { flag = false; }
+        } reset{m_bDisconnecting};
+        m_pSignalDlg->SendStatus(kStatusUnloading);
+      }
       if (auto dialog = std::move(m_pSignalDlg)) dialog->DestroyWindow();
     }
     m_logFile.WriteMarker(kSource, 472);

@@ -100,6 +100,7 @@ class CVellicorAddin {
   std::int32_t m_nExcelVersion = 9;
   std::int32_t m_nSupportWMF = 1;
   std::unique_ptr<CSignalDialog> m_pSignalDlg;
+  bool m_bDisconnecting = false;  // the unloading status is being sent
   DispatchPtr automationObject_;
   // Expires with this object, so that a published automation object outliving it stops calling.
   std::shared_ptr<CVellicorAddin*> self_;

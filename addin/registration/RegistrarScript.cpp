@@ -124,8 +124,9 @@ class Parser {
     if (Is(tok_, u"ForceRemove")) { key.marker = KeyMarker::ForceRemove; Advance(); }
     else if (Is(tok_, u"NoRemove")) { key.marker = KeyMarker::NoRemove; Advance(); }
     else if (Is(tok_, u"Delete")) Fail(u"the Delete marker is not supported");
+    std::size_t line = has_ ? tok_.line : lastLine_;
     key.name = Name(u"key name");
-    if (key.name.find(u'\\') != std::u16string::npos) Fail(u"a key name cannot contain a backslash");
+    if (key.name.find(u'\\') != std::u16string::npos) throw ScriptError{line, u"a key name cannot contain a backslash"};
     if (has_ && Is(tok_, u"=")) {
       Advance();
       ScriptValue v;
