@@ -42,18 +42,18 @@ std::uint32_t RgbToBgr(std::uint32_t rgb) {
   return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-ColorSpec ReadColor(const XmlReader& r) {
-  ColorSpec c;
+FileColor ReadColor(const XmlReader& r) {
+  FileColor c;
   if (auto a = r.Attr("auto"); a && ParseBool(*a).value_or(false)) {
-    c.kind = ColorSpec::Kind::Auto;
+    c.kind = FileColor::Kind::Auto;
   } else if (auto rgb = r.Attr("rgb"); rgb && ParseHexRgb(*rgb)) {
-    c.kind = ColorSpec::Kind::Rgb;
+    c.kind = FileColor::Kind::Rgb;
     c.rgb = *ParseHexRgb(*rgb);
   } else if (auto theme = r.Attr("theme"); theme && ParseInt(*theme)) {
-    c.kind = ColorSpec::Kind::Theme;
+    c.kind = FileColor::Kind::Theme;
     c.index = static_cast<std::int32_t>(std::clamp<std::int64_t>(*ParseInt(*theme), -1, 1000));
   } else if (auto idx = r.Attr("indexed"); idx && ParseInt(*idx)) {
-    c.kind = ColorSpec::Kind::Indexed;
+    c.kind = FileColor::Kind::Indexed;
     c.index = static_cast<std::int32_t>(std::clamp<std::int64_t>(*ParseInt(*idx), -1, 1000));
   }
   if (auto tint = r.Attr("tint")) c.tint = std::clamp(ParseDouble(*tint).value_or(0.0), -1.0, 1.0);
@@ -155,17 +155,17 @@ std::int32_t ColorContext::NearestIndex(std::uint32_t rgb) const {
   return best;
 }
 
-ResolvedColor ColorContext::Resolve(const ColorSpec& c, std::uint32_t automaticRgb) const {
+ResolvedColor ColorContext::Resolve(const FileColor& c, std::uint32_t automaticRgb) const {
   std::uint32_t rgb;
   switch (c.kind) {
-    case ColorSpec::Kind::Rgb:
+    case FileColor::Kind::Rgb:
       rgb = c.rgb;
       break;
-    case ColorSpec::Kind::Theme:
+    case FileColor::Kind::Theme:
       if (c.index < 0 || c.index >= 12) return {RgbToBgr(automaticRgb), model::xl::Automatic};
       rgb = theme[static_cast<std::size_t>(c.index)];
       break;
-    case ColorSpec::Kind::Indexed:
+    case FileColor::Kind::Indexed:
       if (c.index < 0 || c.index >= 64) return {RgbToBgr(automaticRgb), model::xl::Automatic};  // 64, 65: system colours
       rgb = indexed[static_cast<std::size_t>(c.index)];
       if (c.index >= 8 && c.tint == 0) return {RgbToBgr(rgb), c.index - 7};

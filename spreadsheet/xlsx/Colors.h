@@ -11,7 +11,7 @@ namespace vellicor::xlsx {
 class XmlReader;
 
 // A colour as a <color>, <fgColor> or <bgColor> element states it, not yet resolved.
-struct ColorSpec {
+struct FileColor {
   enum class Kind : std::uint8_t { Absent, Auto, Rgb, Theme, Indexed };
   Kind kind = Kind::Absent;
   std::uint32_t rgb = 0;     // Rgb: 0xRRGGBB (alpha dropped)
@@ -20,7 +20,7 @@ struct ColorSpec {
 };
 
 // Reads the attributes of the colour element the reader stands on.
-ColorSpec ReadColor(const XmlReader& r);
+FileColor ReadColor(const XmlReader& r);
 
 // The OOXML tint rule: the colour's HSL luminance moves towards black (tint < 0) or white.
 std::uint32_t ApplyTint(std::uint32_t rgb, double tint);
@@ -45,7 +45,7 @@ class ColorContext {
   std::array<std::uint32_t, 64> indexed;  // 0xRRGGBB; 8..63 are Workbook.Colors(1..56)
 
   // `automatic` is what an automatic colour shows (black text and lines, white background).
-  ResolvedColor Resolve(const ColorSpec& c, std::uint32_t automaticRgb) const;
+  ResolvedColor Resolve(const FileColor& c, std::uint32_t automaticRgb) const;
   // The palette index (1..56) whose colour is nearest to `rgb`, as ColorIndex reports it.
   std::int32_t NearestIndex(std::uint32_t rgb) const;
   // Workbook.Colors(1..56) as 0x00BBGGRR.

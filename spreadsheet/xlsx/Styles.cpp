@@ -82,22 +82,22 @@ bool Flag(const XmlReader& r, std::string_view name, bool fallback) {
   return ParseBool(*v).value_or(fallback);
 }
 
-struct FillSpec {
+struct FileFill {
   std::int32_t pattern = xl::None;
-  ColorSpec fg, bg;
+  FileColor fg, bg;
 };
 
-struct SideSpec {
+struct FileSide {
   std::string style;  // empty: no line
-  ColorSpec color;
+  FileColor color;
 };
 
-struct BorderSpec {
-  SideSpec left, right, top, bottom, diagonal;
+struct FileBorder {
+  FileSide left, right, top, bottom, diagonal;
   bool diagonalUp = false, diagonalDown = false;
 };
 
-struct XfSpec {
+struct FileXf {
   std::int64_t numFmt = 0, font = 0, fill = 0, border = 0;
   std::int32_t horizontal = xl::HAlignGeneral, vertical = xl::VAlignBottom;
   bool wrap = false;
@@ -105,8 +105,8 @@ struct XfSpec {
   std::int32_t orientation = xl::OrientHorizontal;
 };
 
-FillSpec ReadFill(XmlReader& r) {
-  FillSpec f;
+FileFill ReadFill(XmlReader& r) {
+  FileFill f;
   ForEachChild(r, [&] {
     if (r.Namespace() != Ns::Main) return;
     if (r.Name() == "patternFill") {
@@ -132,13 +132,13 @@ FillSpec ReadFill(XmlReader& r) {
   return f;
 }
 
-BorderSpec ReadBorder(XmlReader& r) {
-  BorderSpec b;
+FileBorder ReadBorder(XmlReader& r) {
+  FileBorder b;
   b.diagonalUp = Flag(r, "diagonalUp", false);
   b.diagonalDown = Flag(r, "diagonalDown", false);
   ForEachChild(r, [&] {
     if (r.Namespace() != Ns::Main) return;
-    SideSpec* side = nullptr;
+    FileSide* side = nullptr;
     std::string_view n = r.Name();
     if (n == "left" || n == "start") side = &b.left;
     else if (n == "right" || n == "end") side = &b.right;
@@ -154,8 +154,8 @@ BorderSpec ReadBorder(XmlReader& r) {
   return b;
 }
 
-XfSpec ReadXf(XmlReader& r) {
-  XfSpec x;
+FileXf ReadXf(XmlReader& r) {
+  FileXf x;
   auto id = [&](std::string_view name) { return ParseInt(r.Attr(name).value_or("0")).value_or(0); };
   x.numFmt = id("numFmtId");
   x.font = id("fontId");
@@ -172,7 +172,7 @@ XfSpec ReadXf(XmlReader& r) {
   return x;
 }
 
-model::BorderLine ResolveSide(const SideSpec& s, const ColorContext& colors) {
+model::BorderLine ResolveSide(const FileSide& s, const ColorContext& colors) {
   model::BorderLine line;
   if (s.style.empty() || s.style == "none") return line;
   BorderCodes(s.style, line.lineStyle, line.weight);
@@ -183,7 +183,7 @@ model::BorderLine ResolveSide(const SideSpec& s, const ColorContext& colors) {
   return line;
 }
 
-model::Fill ResolveFill(const FillSpec& f, const ColorContext& colors) {
+model::Fill ResolveFill(const FileFill& f, const ColorContext& colors) {
   model::Fill fill;
   if (f.pattern == xl::None) return fill;
   fill.pattern = f.pattern;
@@ -241,8 +241,8 @@ void BorderCodes(std::string_view style, std::int32_t& lineStyle, std::int32_t& 
   weight = xl::WeightThin;
 }
 
-FontSpec ReadFont(XmlReader& r) {
-  FontSpec f;
+FileFont ReadFont(XmlReader& r) {
+  FileFont f;
   auto on = [&] { return Flag(r, "val", true); };
   ForEachChild(r, [&] {
     if (r.Namespace() != Ns::Main) return;
@@ -273,11 +273,11 @@ FontSpec ReadFont(XmlReader& r) {
   return f;
 }
 
-model::Font ResolveFont(const FontSpec& spec, const ColorContext& colors, const model::Font& base) {
-  model::Font font = spec.font;
-  if (!spec.hasName) font.name = base.name;
-  if (!spec.hasSize) font.size = base.size;
-  ResolvedColor c = colors.Resolve(spec.color, kBlack);
+model::Font ResolveFont(const FileFont& file, const ColorContext& colors, const model::Font& base) {
+  model::Font font = file.font;
+  if (!file.hasName) font.name = base.name;
+  if (!file.hasSize) font.size = base.size;
+  ResolvedColor c = colors.Resolve(file.color, kBlack);
   font.color = c.bgr;
   font.colorIndex = c.colorIndex;
   return font;
@@ -295,10 +295,10 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
   StyleSheet sheet;
   sheet.colors.theme = theme;
   std::unordered_map<std::int64_t, std::u16string> numFmts;
-  std::vector<FontSpec> fonts;
-  std::vector<FillSpec> fills;
-  std::vector<BorderSpec> borders;
-  std::vector<XfSpec> xfs;
+  std::vector<FileFont> fonts;
+  std::vector<FileFill> fills;
+  std::vector<FileBorder> borders;
+  std::vector<FileXf> xfs;
 
   auto room = [&](std::size_t size, const char* what) {
     if (size >= maxFormats) throw FormatError("more than " + std::to_string(maxFormats) + " " + what);
@@ -346,8 +346,8 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
         std::size_t i = 0;
         ForEachChild(r, [&] {
           if (!r.Is(Ns::Main, "rgbColor") || i >= sheet.colors.indexed.size()) return;
-          ColorSpec c = ReadColor(r);
-          if (c.kind == ColorSpec::Kind::Rgb) sheet.colors.indexed[i] = c.rgb;
+          FileColor c = ReadColor(r);
+          if (c.kind == FileColor::Kind::Rgb) sheet.colors.indexed[i] = c.rgb;
           ++i;
         });
       });

@@ -27,15 +27,15 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
 
 // A <font> or <rPr> element as written; attributes the element leaves out are noted so that a
 // run can take them from the workbook's default font.
-struct FontSpec {
+struct FileFont {
   model::Font font;
-  ColorSpec color;
+  FileColor color;
   bool hasName = false, hasSize = false;
 };
 // Reads the children of the <font> or <rPr> element whose Start the reader stands on.
-FontSpec ReadFont(XmlReader& r);
-// The model font of a spec; name and size it lacks come from `base`.
-model::Font ResolveFont(const FontSpec& spec, const ColorContext& colors, const model::Font& base);
+FileFont ReadFont(XmlReader& r);
+// The model font of a <font> or <rPr>; name and size it lacks come from `base`.
+model::Font ResolveFont(const FileFont& file, const ColorContext& colors, const model::Font& base);
 
 // Host codes of the file's enumerations (unknown names give the host's default).
 std::int32_t PatternCode(std::string_view patternType);

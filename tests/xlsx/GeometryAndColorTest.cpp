@@ -61,21 +61,21 @@ TEST(Colors, TintFollowsExcelSwatches) {
 
 TEST(Colors, ResolvesThemeIndexedAndAutomatic) {
   ColorContext colors;
-  auto theme = [](int i, double tint = 0) { return ColorSpec{ColorSpec::Kind::Theme, 0, i, tint}; };
+  auto theme = [](int i, double tint = 0) { return FileColor{FileColor::Kind::Theme, 0, i, tint}; };
   // Excel swaps the first pairs of the scheme: theme 0 is lt1 (window), 1 is dk1 (text).
   EXPECT_EQ(colors.Resolve(theme(0), 0).bgr, 0xFFFFFFu);
   EXPECT_EQ(colors.Resolve(theme(1), 0).bgr, 0x000000u);
   EXPECT_EQ(colors.Resolve(theme(3), 0).bgr, RgbToBgr(0x1F497D));
   EXPECT_EQ(colors.Resolve(theme(4), 0).bgr, RgbToBgr(0x4F81BD));
-  ResolvedColor red = colors.Resolve(ColorSpec{ColorSpec::Kind::Rgb, 0xFF0000}, 0);
+  ResolvedColor red = colors.Resolve(FileColor{FileColor::Kind::Rgb, 0xFF0000}, 0);
   EXPECT_EQ(red.bgr, 0x0000FFu);
   EXPECT_EQ(red.colorIndex, 3);
-  EXPECT_EQ(colors.Resolve(ColorSpec{ColorSpec::Kind::Indexed, 0, 10}, 0).colorIndex, 3);
-  EXPECT_EQ(colors.Resolve(ColorSpec{ColorSpec::Kind::Indexed, 0, 2}, 0).colorIndex, 3);
-  ResolvedColor automatic = colors.Resolve(ColorSpec{ColorSpec::Kind::Indexed, 0, 64}, 0xFFFFFF);
+  EXPECT_EQ(colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 10}, 0).colorIndex, 3);
+  EXPECT_EQ(colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 2}, 0).colorIndex, 3);
+  ResolvedColor automatic = colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 64}, 0xFFFFFF);
   EXPECT_EQ(automatic.colorIndex, model::xl::Automatic);
   EXPECT_EQ(automatic.bgr, 0xFFFFFFu);
-  EXPECT_EQ(colors.Resolve(ColorSpec{}, 0).colorIndex, model::xl::Automatic);
+  EXPECT_EQ(colors.Resolve(FileColor{}, 0).colorIndex, model::xl::Automatic);
   EXPECT_EQ(colors.NearestIndex(0xFE0102), 3);  // nearly red
 }
 

@@ -114,12 +114,19 @@ TEST(HostileInput, DamagedArchives) {
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.bytes), HasSubstr(c.message)) << c.name;
 }
 
-TEST(HostileInput, Zip64RecordsAreRead) {
+TEST(HostileInput, Zip64RecordsAndStoredEntriesAreRead) {
   Package p;
   p.parts[kSheet] = Package::Worksheet(R"(<row r="1"><c r="A1"><v>42</v></c></row>)");
-  TempFile file("book.xlsx", p.Zip(true));
-  auto wb = LoadWorkbook(file.Path());
-  EXPECT_EQ(wb->SheetAt(0).Find(1, 1)->value.number, 42);
+  TempFile zip64("book.xlsx", p.Zip(true));
+  EXPECT_EQ(LoadWorkbook(zip64.Path())->SheetAt(0).Find(1, 1)->value.number, 42);
+
+  std::vector<ZipItem> stored;
+  for (const auto& [name, data] : p.parts) {
+    stored.emplace_back(name, data);
+    stored.back().deflate = false;
+  }
+  TempFile plain("book.xlsx", testing::MakeZip(stored));
+  EXPECT_EQ(LoadWorkbook(plain.Path())->SheetAt(0).Find(1, 1)->value.number, 42);
 }
 
 TEST(HostileInput, ZipWithoutPackageParts) {
