@@ -60,8 +60,7 @@ std::optional<std::int32_t> ParseHostVersion(std::u16string_view text) {
 }
 
 DispatchPtr CVellicorAddin::AutomationObject() {
-  if (!automationObject_) automationObject_ = std::make_shared<AddinAutomation>(self_);
-  return automationObject_;
+  return automationMaker_ ? automationMaker_() : std::make_shared<AddinAutomation>(self_);
 }
 
 HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const DispatchPtr& addInInstance) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,12 +87,13 @@ class CVellicorAddin {
   CSignalDialog* SignalDialog() const { return m_pSignalDlg.get(); }
   CLogFile& LogFile() { return m_logFile; }
 
-  // The automation object that connection publishes as the Object of the add-in's entry. By
-  // default a core object that answers IVellicorAddin's methods by name while this object lives
-  // (addin/automation/AutomationObject.h). The Windows layer sets its own IDispatch instead,
-  // wrapped so that the wrapper does not keep this object alive (it owns this object).
+  // The automation object that connection publishes as the Object of the add-in's entry, made
+  // afresh for each publication and not kept here. By default a core object that answers
+  // IVellicorAddin's methods by name while this object lives (addin/automation/
+  // AutomationObject.h). The Windows layer installs a maker of its own IDispatch instead; since
+  // nothing keeps what it makes, a reference to the COM object inside it makes no cycle.
   DispatchPtr AutomationObject();
-  void SetAutomationObject(DispatchPtr object) { automationObject_ = std::move(object); }
+  void SetAutomationObjectMaker(std::function<DispatchPtr()> maker) { automationMaker_ = std::move(maker); }
 
  private:
   std::int32_t m_nStepMarker = 0;
@@ -101,7 +103,7 @@ class CVellicorAddin {
   std::int32_t m_nSupportWMF = 1;
   std::unique_ptr<CSignalDialog> m_pSignalDlg;
   bool m_bDisconnecting = false;  // the unloading status is being sent
-  DispatchPtr automationObject_;
+  std::function<DispatchPtr()> automationMaker_;
   // Expires with this object, so that a published automation object outliving it stops calling.
   std::shared_ptr<CVellicorAddin*> self_;
 };

@@ -26,7 +26,7 @@ HRESULT AddinAutomation::CallMethod(std::u16string_view name, std::span<const Va
 
 HRESULT AddinAutomation::CallMethod(std::int32_t dispid, std::span<const Variant> args, Variant* result) {
   auto alive = addin_.lock();
-  if (!alive || !*alive) return RPC_E_DISCONNECTED;
+  if (!alive || !*alive) return kObjectDisconnected;
   return InvokeAddinMethod(**alive, dispid, args, result);
 }
 

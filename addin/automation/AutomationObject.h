@@ -1,7 +1,7 @@
 // The add-in's automation object as the core publishes it on its COM add-in entry: what a macro,
 // the companion or another add-in reaches as COMAddIns("Vellicor.Vellicor2025").Object. It calls
 // IVellicorAddin's methods by name or DISPID while the add-in object lives, and answers
-// RPC_E_DISCONNECTED afterwards, like a COM object whose server has gone.
+// kObjectDisconnected afterwards, like a COM object whose server has gone.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,8 @@ namespace vellicor {
 
 class CVellicorAddin;
 
-constexpr HRESULT RPC_E_DISCONNECTED = MakeHresult(0x80010108u);
+// RPC_E_DISCONNECTED: "The object invoked has disconnected from its clients."
+constexpr HRESULT kObjectDisconnected = MakeHresult(0x80010108u);
 
 class AddinAutomation final : public Dispatch {
  public:

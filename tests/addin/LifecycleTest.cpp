@@ -73,7 +73,7 @@ TEST_F(Lifecycle, ConnectionPublishesTheAutomationObjectOnTheAddinEntry) {
   // Once the add-in object is gone the published object reaches nothing.
   addin_.reset();
   EXPECT_EQ(automation->Addin(), nullptr);
-  EXPECT_EQ(automation->CallMethod(u"Vellicor_Help", {}), RPC_E_DISCONNECTED);
+  EXPECT_EQ(automation->CallMethod(u"Vellicor_Help", {}), kObjectDisconnected);
 }
 
 TEST_F(Lifecycle, InitAppConnectsWithoutPublishing) {
