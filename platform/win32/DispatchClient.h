@@ -40,7 +40,7 @@ class DispatchClient final : public Dispatch, public ComExportable {
   HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override;
   IDispatch* NewComReference() override;
 
-  IDispatch* Get() const { return object_; }  // no reference added
+  IDispatch* Interface() const { return object_; }  // no reference added
   // The member's DISPID, resolved once per type. Throws ComError when the object does not
   // know the name.
   std::int32_t DispId(host::Member member);
