@@ -41,7 +41,8 @@ struct Limits {
 };
 
 // Reads the workbook at `path` (UTF-8). The workbook's `name` is the file name and `path` the
-// absolute folder, with '/' as separator (as Workbook.Name and Workbook.Path report them).
+// absolute folder with the native separator ('/', or '\\' on Windows), as Workbook.Name and
+// Workbook.Path report them.
 // Throws LoadError.
 std::unique_ptr<model::Workbook> LoadWorkbook(const std::string& path, const Limits& limits = {});
 
