@@ -110,6 +110,8 @@ int wmain(int argc, wchar_t** argv) {
   } else {
     _setmode(_fileno(stdout), _O_BINARY);  // JSON Lines end with a bare line feed
   }
+  // A cell record decodes to some 2 KB of JSON: a large buffer spares a system call per line.
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
   auto write = [out](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
