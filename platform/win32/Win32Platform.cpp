@@ -2,13 +2,16 @@
 
 namespace vellicor::platform::win32 {
 
-Win32Platform::Win32Platform(void* module) : windows(module), shell(module), ui(module) {
+Win32Platform::Win32Platform(void* module)
+    : windows(module), shell(module), ui(module), dialogs(module), resources(module) {
   services_.windows = &windows;
   services_.registry = &registry;
   services_.shell = &shell;
   services_.ui = &ui;
   services_.files = &files;
   services_.clock = &clock;
+  services_.dialogs = &dialogs;
+  services_.resources = &resources;
   previous_ = Install(services_);
 }
 

@@ -12,8 +12,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/Win32Windows.h"
@@ -22,8 +24,8 @@ namespace vellicor::platform::win32 {
 
 class Win32Platform {
  public:
-  // `module` (an HINSTANCE) owns the window class and dialogs and is the path ModulePath gives;
-  // null = the module holding this code (the DLL when linked into one).
+  // `module` (an HINSTANCE) owns the window class, the dialogs and the resources and is the
+  // path ModulePath gives; null = the module holding this code (the DLL when linked into one).
   explicit Win32Platform(void* module = nullptr);
   ~Win32Platform();  // restores the services installed before
   Win32Platform(const Win32Platform&) = delete;
@@ -37,6 +39,8 @@ class Win32Platform {
   Win32Ui ui;
   Win32Files files;
   Win32Clock clock;
+  Win32Dialogs dialogs;
+  Win32Resources resources;
 
  private:
   Services services_;

@@ -198,6 +198,8 @@ TEST(Win32PlatformObject, InstallsItselfAndRestoresThePrevious) {
     EXPECT_EQ(platform::Current().ui, &p.ui);
     EXPECT_EQ(platform::Current().files, &p.files);
     EXPECT_EQ(platform::Current().clock, &p.clock);
+    EXPECT_EQ(platform::Current().dialogs, &p.dialogs);
+    EXPECT_EQ(platform::Current().resources, &p.resources);
   }
   EXPECT_EQ(platform::Current().windows, before.windows);
   EXPECT_EQ(platform::Current().ui, before.ui);

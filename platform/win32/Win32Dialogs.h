@@ -1,0 +1,42 @@
+// Modal dialogs of the UI framework over real dialog boxes: the template table becomes an
+// in-memory template for DialogBoxIndirectParamW, owned by the active window; WM_INITDIALOG and
+// WM_COMMAND go to the handler. The close box arrives as IDCANCEL, as the system sends it.
+#pragma once
+
+#include "platform/Dialog.h"
+
+namespace vellicor::platform::win32 {
+
+// A dialog box while it is up: the controls by id through the system's dialog functions.
+class Win32DialogWindow final : public DialogWindow {
+ public:
+  explicit Win32DialogWindow(void* hwnd) : hwnd_(hwnd) {}
+  void SetCaption(std::u16string_view text) override;
+  std::u16string Caption() const override;
+  void SetItemText(std::int32_t id, std::u16string_view text) override;
+  std::u16string ItemText(std::int32_t id) const override;
+  void CheckItem(std::int32_t id, bool checked) override;
+  bool IsItemChecked(std::int32_t id) const override;
+  void EnableItem(std::int32_t id, bool enabled) override;
+  bool IsItemEnabled(std::int32_t id) const override;
+  void ShowItem(std::int32_t id, bool visible) override;
+  void EndDialog(std::intptr_t result) override;
+
+  void* Handle() const { return hwnd_; }  // the dialog's HWND
+
+ private:
+  void* hwnd_;
+};
+
+class Win32Dialogs final : public DialogSystem {
+ public:
+  // `module` holds the dialogs; null = the module holding this code.
+  explicit Win32Dialogs(void* module = nullptr);
+  // An exception thrown by the handler ends the dialog and comes out of DoModal.
+  std::intptr_t DoModal(const resources::DialogTemplate& dialog, DialogHandler& handler) override;
+
+ private:
+  void* module_;
+};
+
+}  // namespace vellicor::platform::win32
