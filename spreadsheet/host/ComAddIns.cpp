@@ -48,8 +48,6 @@ Variant ComAddInObject::Do(Member m, DispKind kind, std::span<const Variant> arg
   switch (m) {
     case Member::ProgId:
       return Variant::String(entry_->progId);
-    case Member::Name:  // the description, as the add-in manager lists it
-      return Variant::String(entry_->description);
     case Member::Connect:
       if (put) { entry_->connected = Arg(args, 0).ToBool(); return {}; }
       return Variant::Bool(entry_->connected);

@@ -36,8 +36,8 @@ class ComAddInsObject final : public HostObject {
   Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
 };
 
-// COMAddIn: ProgId, Description, Connect and Object (both readable and writable). It answers
-// the COMAddIn interface.
+// COMAddIn: ProgId, Connect and Object (the last two readable and writable). It answers the
+// COMAddIn interface.
 class ComAddInObject final : public HostObject {
  public:
   ComAddInObject(AppPtr app, std::shared_ptr<ComAddInEntry> entry)
