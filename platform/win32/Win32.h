@@ -18,13 +18,9 @@
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
-#include "resources/Dialogs.h"
-#if __has_include("platform/Dialog.h")
 #include "platform/Dialog.h"
-#endif
-#if __has_include("platform/Resources.h")
 #include "platform/Resources.h"
-#endif
+#include "resources/Dialogs.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

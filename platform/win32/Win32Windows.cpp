@@ -20,6 +20,7 @@ WindowHandle Handle(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 struct Win32Windows::Context {
   Win32Windows* owner;
   MessageHandler handler;
+  bool adopted = false;  // the window owns this context (creation succeeded)
 };
 
 struct Procedures {
@@ -38,13 +39,21 @@ struct Procedures {
     return m;
   }
 
-  // The handler may destroy its own window (and so its context): it runs from a copy.
+  // The handler may destroy its own window (and so its context): it runs from a copy. No
+  // exception may unwind through the system's frames that called us.
   static LRESULT Call(Context* ctx, UINT message, WPARAM wParam, LPARAM lParam) {
     MessageHandler handler = ctx->handler;
-    return handler ? handler(Translate(message, wParam, lParam)) : 0;
+    if (!handler) return 0;
+    try {
+      return handler(Translate(message, wParam, lParam));
+    } catch (...) {
+      return 0;
+    }
   }
 
+  // A window that fails during its creation goes before its creator has handed it the context.
   static void Forget(HWND hwnd, Context* ctx) {
+    if (!ctx->adopted) return;
     if (ctx->owner) ctx->owner->windows_.erase(Handle(hwnd));
     delete ctx;
   }
@@ -131,6 +140,7 @@ WindowHandle Win32Windows::CreateDialogWindow(std::u16string_view templateName, 
                                          static_cast<LPCDLGTEMPLATEW>(bytes.Data()), nullptr,
                                          &Procedures::DialogProc, reinterpret_cast<LPARAM>(ctx.get()));
   if (!hwnd) return kNoWindow;
+  ctx->adopted = true;
   windows_[Handle(hwnd)] = ctx.release();
   return Handle(hwnd);
 }
@@ -143,6 +153,7 @@ WindowHandle Win32Windows::CreateTitledWindow(std::u16string_view title, Message
   HWND hwnd = CreateWindowExW(0, kWindowClass, Wide(title).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                               CW_USEDEFAULT, 200, 100, nullptr, nullptr, static_cast<HINSTANCE>(module_), ctx.get());
   if (!hwnd) return kNoWindow;
+  ctx->adopted = true;
   windows_[Handle(hwnd)] = ctx.release();
   return Handle(hwnd);
 }
