@@ -257,7 +257,7 @@ Variant RangeObject::Find(std::span<const Variant> args) const {
   std::optional<std::pair<std::int32_t, std::int32_t>> best;
   sheet_->ForEachCell([&](std::int32_t row, std::int32_t col, const model::Cell& cell) {
     if (!area.Contains(row, col)) return;
-    if (cell.value.IsEmpty() && cell.formula.empty()) return;
+    if (cell.value.IsEmpty() && cell.Formula().empty()) return;
     if (!best) { best = {row, col}; return; }
     bool later = order == 2 ? (col > best->second || (col == best->second && row > best->first))
                             : (row > best->first || (row == best->first && col > best->second));
@@ -277,7 +277,7 @@ Variant RangeObject::CellFormula() const {
   return Uniform([&](std::int32_t row, std::int32_t col) -> Variant {
     const model::Cell* c = sheet_->Find(row, col);
     if (!c) return Variant::String({});
-    if (!c->formula.empty()) return Variant::String(c->formula);
+    if (!c->Formula().empty()) return Variant::String(c->Formula());
     switch (c->value.kind) {
       case model::ValueKind::Empty: return Variant::String({});
       case model::ValueKind::Text: return Variant::String(c->value.text);
@@ -339,7 +339,7 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::HasFormula:
       return Uniform([&](std::int32_t row, std::int32_t col) {
         const model::Cell* c = sheet_->Find(row, col);
-        return Variant::Bool(c && !c->formula.empty());
+        return Variant::Bool(c && !c->Formula().empty());
       });
     case Member::Formula: return CellFormula();
     case Member::NumberFormat:
@@ -413,13 +413,13 @@ void ForEachCharFont(const model::Workbook& wb, const model::Sheet& sheet, std::
                      std::int32_t first, std::int32_t count, F&& f) {
   const model::Font& base = wb.StyleOf(sheet, row, col).font;
   const model::Cell* cell = sheet.Find(row, col);
-  if (!cell || cell->runs.empty()) { f(base); return; }
+  if (!cell || cell->Runs().empty()) { f(base); return; }
   auto length = static_cast<std::int32_t>(wb.DisplayText(sheet, row, col).size());
   std::int32_t end = count < 0 ? length : std::min(length, first + count);
   if (first >= end) { f(base); return; }
   for (std::int32_t p = first; p < end; ++p) {
     const model::Font* font = &base;
-    for (const auto& run : cell->runs)
+    for (const auto& run : cell->Runs())
       if (static_cast<std::uint32_t>(p) >= run.start && static_cast<std::uint32_t>(p) < run.start + run.length) font = &run.font;
     f(*font);
   }

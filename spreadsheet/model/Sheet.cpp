@@ -8,23 +8,75 @@ namespace {
 constexpr std::int64_t kIndexedMergeLimit = 65536;  // cells; larger merges are scanned
 }
 
-const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
-  auto it = cells_.find(Key(row, col));
-  return it == cells_.end() ? nullptr : &it->second;
+const Cell::Extra& Cell::Empty() {
+  static const Extra kEmpty;
+  return kEmpty;
 }
 
-Cell& Sheet::At(std::int32_t row, std::int32_t col) { return cells_[Key(row, col)]; }
+Cell::Extra& Cell::MutableExtra() {
+  if (!extra_) extra_ = std::make_unique<Extra>();
+  return *extra_;
+}
+
+void Cell::SetFormula(std::u16string formula) {
+  if (formula.empty() && !extra_) return;
+  MutableExtra().formula = std::move(formula);
+}
+
+void Cell::SetRuns(std::vector<TextRun> runs) {
+  if (runs.empty() && !extra_) return;
+  MutableExtra().runs = std::move(runs);
+}
+
+void Cell::SetShownText(std::u16string text) { MutableExtra().shownText = std::move(text); }
+
+namespace {
+template <typename Row>
+auto FindInRow(Row& cells, std::int32_t col) {
+  return std::lower_bound(cells.begin(), cells.end(), col, [](const Cell& e, std::int32_t c) { return e.Column() < c; });
+}
+}  // namespace
+
+const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
+  auto r = rows_cells_.find(row);
+  if (r == rows_cells_.end()) return nullptr;
+  auto it = FindInRow(r->second, col);
+  return it != r->second.end() && it->column_ == col ? &*it : nullptr;
+}
+
+Cell& Sheet::At(std::int32_t row, std::int32_t col) {
+  // A row is usually filled before the next one starts: give the finished row back its spare
+  // capacity, so that a loaded sheet holds no more than its cells.
+  if (row != lastRow_) {
+    if (auto last = rows_cells_.find(lastRow_); last != rows_cells_.end()) last->second.shrink_to_fit();
+    lastRow_ = row;
+  }
+  RowCells& cells = rows_cells_[row];
+  // Loading appends in column order: the common case costs no search.
+  auto fresh = [col] {
+    Cell cell;
+    cell.column_ = col;
+    return cell;
+  };
+  if (cells.empty() || cells.back().column_ < col) {
+    ++cellCount_;
+    return cells.emplace_back(fresh());
+  }
+  auto it = FindInRow(cells, col);
+  if (it != cells.end() && it->column_ == col) return *it;
+  ++cellCount_;
+  return *cells.insert(it, fresh());
+}
 
 std::optional<Rect> Sheet::UsedBlock() const {
-  if (cells_.empty()) return std::nullopt;
+  if (cellCount_ == 0) return std::nullopt;
   Rect r{kMaxRows, kMaxColumns, 1, 1};
-  for (const auto& [key, cell] : cells_) {
-    auto row = static_cast<std::int32_t>(key >> 16);
-    auto col = static_cast<std::int32_t>(key & 0xFFFF);
+  for (const auto& [row, cells] : rows_cells_) {
+    if (cells.empty()) continue;
     r.top = std::min(r.top, row);
     r.bottom = std::max(r.bottom, row);
-    r.left = std::min(r.left, col);
-    r.right = std::max(r.right, col);
+    r.left = std::min(r.left, cells.front().column_);
+    r.right = std::max(r.right, cells.back().column_);
   }
   return r;
 }

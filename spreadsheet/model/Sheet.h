@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/model/A1.h"
@@ -15,12 +16,58 @@
 
 namespace vellicor::model {
 
-struct Cell {
+// One cell. What most cells lack (a formula, rich-text runs, a fixed displayed text) lives in a
+// separate block, so that a plain cell stays small.
+class Cell {
+ public:
   CellValue value;
-  std::u16string formula;          // as the host shows it, "=A1+1"; empty when the cell has none
-  std::uint32_t style = 0;         // index into Workbook::Styles()
-  std::vector<TextRun> runs;       // rich text; empty when one font covers the text
-  std::optional<std::u16string> shownText;  // displayed text fixed by the creator (else rendered)
+  std::uint32_t style = 0;  // index into Workbook::Style()
+
+  Cell() = default;
+  Cell(CellValue v, std::uint32_t s = 0) : value(std::move(v)), style(s) {}
+  Cell(const Cell& other)
+      : value(other.value), style(other.style), column_(other.column_),
+        extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr) {}
+  // Assigning a cell keeps the place it is stored at.
+  Cell& operator=(const Cell& other) {
+    if (this != &other) {
+      value = other.value;
+      style = other.style;
+      extra_ = other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr;
+    }
+    return *this;
+  }
+  Cell& operator=(Cell&& other) noexcept {
+    value = std::move(other.value);
+    style = other.style;
+    extra_ = std::move(other.extra_);
+    return *this;
+  }
+  Cell(Cell&&) noexcept = default;
+
+  std::int32_t Column() const { return column_; }  // 1-based, once the sheet holds the cell
+
+  // As the host shows it, "=A1+1"; empty when the cell has none.
+  const std::u16string& Formula() const { return extra_ ? extra_->formula : Empty().formula; }
+  void SetFormula(std::u16string formula);
+  // Rich text; empty when one font covers the text.
+  const std::vector<TextRun>& Runs() const { return extra_ ? extra_->runs : Empty().runs; }
+  void SetRuns(std::vector<TextRun> runs);
+  // The displayed text fixed by whoever made the cell; null when it is rendered from the value.
+  const std::u16string* ShownText() const { return extra_ && extra_->shownText ? &*extra_->shownText : nullptr; }
+  void SetShownText(std::u16string text);
+
+ private:
+  struct Extra {
+    std::u16string formula;
+    std::vector<TextRun> runs;
+    std::optional<std::u16string> shownText;
+  };
+  friend class Sheet;
+  static const Extra& Empty();
+  Extra& MutableExtra();
+  std::int32_t column_ = 0;  // where the sheet keeps the cell; fills what would be padding
+  std::unique_ptr<Extra> extra_;
 };
 
 struct Selection {
@@ -37,11 +84,13 @@ class Sheet {
 
   // Cells. Rows and columns are 1-based.
   const Cell* Find(std::int32_t row, std::int32_t col) const;
-  Cell& At(std::int32_t row, std::int32_t col);  // creates an empty cell
-  std::size_t CellCount() const { return cells_.size(); }
-  void ReserveCells(std::size_t count) { cells_.reserve(count); }  // before bulk loading
+  // Creates an empty cell. The reference stays valid until another cell of the row is created.
+  Cell& At(std::int32_t row, std::int32_t col);
+  std::size_t CellCount() const { return cellCount_; }
+  void ReserveCells(std::size_t) {}  // cells are kept by row; nothing to reserve ahead
   template <typename F> void ForEachCell(F&& f) const {
-    for (const auto& [key, cell] : cells_) f(static_cast<std::int32_t>(key >> 16), static_cast<std::int32_t>(key & 0xFFFF), cell);
+    for (const auto& [row, cells] : rows_cells_)
+      for (const auto& cell : cells) f(row, cell.column_, cell);
   }
   // The block from A1-most to the last cell that holds a value or a format; nothing when empty.
   std::optional<Rect> UsedBlock() const;
@@ -88,11 +137,15 @@ class Sheet {
   static std::uint64_t Key(std::int32_t row, std::int32_t col) {
     return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint32_t>(col);
   }
+  // The cells of one row, sorted by column.
+  using RowCells = std::vector<Cell>;
   double Offset(const std::map<std::int32_t, Line>& lines, std::vector<std::pair<std::int32_t, double>>& cache,
                 bool& dirty, double defaultSize, std::int32_t index) const;
 
   std::u16string name_;
-  std::unordered_map<std::uint64_t, Cell> cells_;
+  std::map<std::int32_t, RowCells> rows_cells_;  // row -> its cells
+  std::size_t cellCount_ = 0;
+  std::int32_t lastRow_ = 0;  // the row of the last cell created
   double defaultColumnWidth_ = 48;  // 8.43 characters of an 11-point Calibri
   double defaultRowHeight_ = 15;
   std::map<std::int32_t, Line> columns_, rows_;

@@ -101,7 +101,7 @@ const CellStyle& Workbook::StyleOf(const Sheet& sheet, std::int32_t row, std::in
 std::u16string Workbook::DisplayText(const Sheet& sheet, std::int32_t row, std::int32_t col) const {
   const Cell* cell = sheet.Find(row, col);
   if (!cell) return {};
-  if (cell->shownText) return *cell->shownText;
+  if (const std::u16string* shown = cell->ShownText()) return *shown;
   const CellValue& v = cell->value;
   switch (v.kind) {
     case ValueKind::Empty: return {};

@@ -346,10 +346,9 @@ class WorksheetReader {
     model::Cell& cell = sheet_.At(row, col);
     if (sheet_.CellCount() != before) CountRecord();
     cell.style = style;
-    if (runs) cell.runs = CellRuns(*rich, ctx_.workbook.Style(style).font);
-    else cell.runs.clear();
+    cell.SetRuns(runs ? CellRuns(*rich, ctx_.workbook.Style(style).font) : std::vector<model::TextRun>{});
     cell.value = std::move(value);
-    cell.formula = std::move(formulaText);
+    cell.SetFormula(std::move(formulaText));
   }
 
   std::string_view xml_;

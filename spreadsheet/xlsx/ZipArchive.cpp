@@ -206,8 +206,11 @@ std::string ZipArchive::Read(const ZipEntry& entry) {
   };
 
   std::string out;
-  // The declared size is only a hint for the first allocation, never more than a few MiB.
-  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({entry.uncompressedSize, entryLimit, 8ull << 20})));
+  // The declared size is a hint for the one allocation, within what the limits would let this
+  // entry produce; a lie costs no more than an honest entry of that size (the result must match
+  // the declared size anyway), and an entry that keeps to it never reallocates.
+  std::uint64_t plausible = std::max<std::uint64_t>(limits_.ratioGraceBytes, entry.compressedSize * limits_.maxRatio);
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({entry.uncompressedSize, entryLimit, plausible})));
   std::uint64_t remaining = entry.compressedSize;
   std::uint64_t offset = dataOffset;
   std::vector<unsigned char> in(kChunk);

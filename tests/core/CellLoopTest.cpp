@@ -140,7 +140,7 @@ class Formulas : public CellLoop {
  protected:
   void SetFormula(std::int32_t row, std::int32_t col, std::u16string formula) {
     auto& cell = Sheet().At(row, col);
-    cell.formula = std::move(formula);
+    cell.SetFormula(std::move(formula));
     cell.value = model::CellValue::Number(0);
   }
 };

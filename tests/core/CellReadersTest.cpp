@@ -16,11 +16,13 @@ class CellReaders : public ImportTest {
     model::CellStyle style;
     style.font = base;
     cell.style = Book().AddStyle(style);
+    std::vector<model::TextRun> list;
     for (const auto& r : runs) {
       model::TextRun run{r.start, r.length, base};
       r.change(run.font);
-      cell.runs.push_back(run);
+      list.push_back(run);
     }
+    cell.SetRuns(std::move(list));
   }
   const CellRecord& ImportA1() {
     Select(u"A1");
@@ -85,11 +87,13 @@ TEST_F(CellReaders, RunListThatDoesNotFitIsCutAtAKey) {
   std::u16string text(600, u'x');
   auto& cell = Sheet().At(1, 1);
   cell.value = model::CellValue::Text(text);
+  std::vector<model::TextRun> list;
   for (std::uint32_t i = 0; i < 600; i += 2) {
     model::TextRun run{i, 1, {}};
     run.font.bold = true;
-    cell.runs.push_back(run);
+    list.push_back(run);
   }
+  cell.SetRuns(std::move(list));
   std::u16string runs = FieldText(ImportA1().fontRuns);
   EXPECT_LE(runs.size(), 1023u);
   EXPECT_EQ(runs.substr(0, 25), u"Calibri|11|b1|i0|u0|s0|0:");

@@ -53,9 +53,9 @@ TEST_P(CorpusFile, LoadsOrIsRefusedCleanly) {
     sheet.ForEachCell([&](std::int32_t row, std::int32_t col, const model::Cell& cell) {
       EXPECT_TRUE(row >= 1 && row <= model::kMaxRows && col >= 1 && col <= model::kMaxColumns);
       EXPECT_LT(cell.style, wb->StyleCount());
-      for (const auto& run : cell.runs) EXPECT_LE(run.start + run.length, cell.value.text.size());
-      if (!cell.formula.empty()) {
-        EXPECT_EQ(cell.formula[0], u'=');
+      for (const auto& run : cell.Runs()) EXPECT_LE(run.start + run.length, cell.value.text.size());
+      if (!cell.Formula().empty()) {
+        EXPECT_EQ(cell.Formula()[0], u'=');
       }
     });
     for (const auto& area : sheet.GetSelection().areas) EXPECT_LE(area.top, area.bottom);
@@ -119,7 +119,7 @@ TEST(Corpus, OutlineRowsCollapsed) {
   const model::Sheet& s = wb->SheetAt(0);
   for (int row = 2; row <= 11; ++row) EXPECT_TRUE(s.RowHidden(row)) << row;
   EXPECT_FALSE(s.RowHidden(12));
-  EXPECT_EQ(CellAt(s, "B6").formula, u"=SUBTOTAL(9,B2:B5)");
+  EXPECT_EQ(CellAt(s, "B6").Formula(), u"=SUBTOTAL(9,B2:B5)");
   EXPECT_EQ(CellAt(s, "B6").value.number, 4300);
 }
 
@@ -174,22 +174,22 @@ TEST(Corpus, RichStringRuns) {
   const model::Sheet& s = wb->SheetAt(0);
   const model::Cell& c = CellAt(s, "A3");
   EXPECT_EQ(c.value.text, u"abcdefg");
-  ASSERT_EQ(c.runs.size(), 3u);
+  ASSERT_EQ(c.Runs().size(), 3u);
   const model::Font& cellFont = wb->Style(c.style).font;
-  EXPECT_EQ(c.runs[0].start, 0u);
-  EXPECT_EQ(c.runs[0].length, 1u);
-  EXPECT_EQ(c.runs[0].font, cellFont);
-  EXPECT_EQ(c.runs[1].start, 1u);
-  EXPECT_EQ(c.runs[1].length, 2u);
-  EXPECT_TRUE(c.runs[1].font.bold);
-  EXPECT_EQ(c.runs[1].font.name, u"Calibri");
-  EXPECT_EQ(c.runs[1].font.size, 11);
-  EXPECT_EQ(c.runs[2].start, 3u);
-  EXPECT_EQ(c.runs[2].length, 4u);
-  EXPECT_EQ(c.runs[2].font, cellFont);
+  EXPECT_EQ(c.Runs()[0].start, 0u);
+  EXPECT_EQ(c.Runs()[0].length, 1u);
+  EXPECT_EQ(c.Runs()[0].font, cellFont);
+  EXPECT_EQ(c.Runs()[1].start, 1u);
+  EXPECT_EQ(c.Runs()[1].length, 2u);
+  EXPECT_TRUE(c.Runs()[1].font.bold);
+  EXPECT_EQ(c.Runs()[1].font.name, u"Calibri");
+  EXPECT_EQ(c.Runs()[1].font.size, 11);
+  EXPECT_EQ(c.Runs()[2].start, 3u);
+  EXPECT_EQ(c.Runs()[2].length, 4u);
+  EXPECT_EQ(c.Runs()[2].font, cellFont);
   EXPECT_TRUE(wb->StyleOf(s, 1, 1).font.bold);
   EXPECT_TRUE(wb->StyleOf(s, 2, 1).font.italic);
-  EXPECT_TRUE(CellAt(s, "A1").runs.empty());
+  EXPECT_TRUE(CellAt(s, "A1").Runs().empty());
 }
 
 TEST(Corpus, PartialBorders) {
@@ -248,12 +248,12 @@ TEST(Corpus, HiddenAndActiveSheets) {
 TEST(Corpus, SharedFormulasAsExcelShowsThem) {
   auto wb = Open("poi_51710.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
-  EXPECT_EQ(CellAt(s, "B3").formula, u"=$A3*B$2");
-  EXPECT_EQ(CellAt(s, "C7").formula, u"=$A7*C$2");
-  EXPECT_EQ(CellAt(s, "I44").formula, u"=$A44*I$2");
-  EXPECT_EQ(CellAt(s, "I419").formula, u"=$A419*I$2");
+  EXPECT_EQ(CellAt(s, "B3").Formula(), u"=$A3*B$2");
+  EXPECT_EQ(CellAt(s, "C7").Formula(), u"=$A7*C$2");
+  EXPECT_EQ(CellAt(s, "I44").Formula(), u"=$A44*I$2");
+  EXPECT_EQ(CellAt(s, "I419").Formula(), u"=$A419*I$2");
   std::size_t formulas = 0;
-  s.ForEachCell([&](std::int32_t, std::int32_t, const model::Cell& c) { formulas += !c.formula.empty(); });
+  s.ForEachCell([&](std::int32_t, std::int32_t, const model::Cell& c) { formulas += !c.Formula().empty(); });
   EXPECT_EQ(formulas, 13176u);
 }
 
@@ -263,7 +263,7 @@ TEST(Corpus, StrictOpenXml) {
   EXPECT_EQ(wb->SheetAt(1).Name(), u"rich test");
   const model::Sheet& s = wb->SheetAt(0);
   EXPECT_EQ(CellAt(s, "A1").value.text, u"Lorem");
-  EXPECT_EQ(CellAt(s, "B10").formula, u"=SUM(B1:B9)");
+  EXPECT_EQ(CellAt(s, "B10").Formula(), u"=SUM(B1:B9)");
   EXPECT_EQ(CellAt(s, "B10").value.number, 4995);
 }
 

@@ -62,12 +62,12 @@ TEST(XlsxLoader, ReadsEveryKindOfCellValue) {
   EXPECT_EQ(CellAt(s, 1, 4).value.number, xl::ErrDiv0);
   EXPECT_EQ(CellAt(s, 1, 5).value.text, u"inline & text");
   EXPECT_EQ(CellAt(s, 1, 6).value.text, u"xy");
-  EXPECT_EQ(CellAt(s, 1, 6).formula, u"=\"x\"&\"y\"");
-  EXPECT_EQ(CellAt(s, 1, 7).formula, u"=B1*2");
+  EXPECT_EQ(CellAt(s, 1, 6).Formula(), u"=\"x\"&\"y\"");
+  EXPECT_EQ(CellAt(s, 1, 7).Formula(), u"=B1*2");
   EXPECT_EQ(CellAt(s, 1, 7).value.number, 3000);
   EXPECT_DOUBLE_EQ(CellAt(s, 1, 8).value.number, 43832.5);
   EXPECT_TRUE(CellAt(s, 1, 9).value.IsEmpty());  // a formula without a cached result
-  EXPECT_EQ(CellAt(s, 1, 9).formula, u"=NOW()");
+  EXPECT_EQ(CellAt(s, 1, 9).Formula(), u"=NOW()");
   // Rows and cells without r follow the previous ones; _x000D_ escapes and line ends decode.
   EXPECT_EQ(CellAt(s, 2, 1).value.text, u" line\r\ntwo ");
   EXPECT_EQ(CellAt(s, 2, 2).value.kind, model::ValueKind::Number);
@@ -80,17 +80,17 @@ TEST(XlsxLoader, KeepsRichTextRunsWithTheirFonts) {
   auto wb = Load(p);
   const model::Cell& c = CellAt(wb->SheetAt(0), 1, 1);
   EXPECT_EQ(c.value.text, u"abc");  // the phonetic run is not text
-  ASSERT_EQ(c.runs.size(), 2u);
-  EXPECT_EQ(c.runs[0].start, 0u);
-  EXPECT_EQ(c.runs[0].length, 1u);
-  EXPECT_EQ(c.runs[0].font, wb->Style(c.style).font);  // a run without rPr shows the cell's font
-  EXPECT_EQ(c.runs[1].start, 1u);
-  EXPECT_EQ(c.runs[1].length, 2u);
-  EXPECT_EQ(c.runs[1].font.name, u"Arial");
-  EXPECT_EQ(c.runs[1].font.size, 14);
-  EXPECT_TRUE(c.runs[1].font.bold);
-  EXPECT_EQ(c.runs[1].font.color, 0x0000FFu);
-  EXPECT_TRUE(CellAt(wb->SheetAt(0), 1, 2).runs.empty());
+  ASSERT_EQ(c.Runs().size(), 2u);
+  EXPECT_EQ(c.Runs()[0].start, 0u);
+  EXPECT_EQ(c.Runs()[0].length, 1u);
+  EXPECT_EQ(c.Runs()[0].font, wb->Style(c.style).font);  // a run without rPr shows the cell's font
+  EXPECT_EQ(c.Runs()[1].start, 1u);
+  EXPECT_EQ(c.Runs()[1].length, 2u);
+  EXPECT_EQ(c.Runs()[1].font.name, u"Arial");
+  EXPECT_EQ(c.Runs()[1].font.size, 14);
+  EXPECT_TRUE(c.Runs()[1].font.bold);
+  EXPECT_EQ(c.Runs()[1].font.color, 0x0000FFu);
+  EXPECT_TRUE(CellAt(wb->SheetAt(0), 1, 2).Runs().empty());
 }
 
 TEST(XlsxLoader, ExpandsSharedFormulas) {
@@ -101,12 +101,12 @@ TEST(XlsxLoader, ExpandsSharedFormulas) {
       R"(<row r="5"><c r="A5"><f t="array" ref="A5">SUM(B1:B2*C1:C2)</f><v>5</v></c></row>)");
   auto wb = Load(p);
   const model::Sheet& s = wb->SheetAt(0);
-  EXPECT_EQ(CellAt(s, 3, 3).formula, u"=$A3*C$2");
-  EXPECT_EQ(CellAt(s, 3, 4).formula, u"=$A3*D$2");
-  EXPECT_EQ(CellAt(s, 4, 3).formula, u"=$A4*C$2");
-  EXPECT_EQ(CellAt(s, 4, 4).formula, u"=$A4*D$2");
+  EXPECT_EQ(CellAt(s, 3, 3).Formula(), u"=$A3*C$2");
+  EXPECT_EQ(CellAt(s, 3, 4).Formula(), u"=$A3*D$2");
+  EXPECT_EQ(CellAt(s, 4, 3).Formula(), u"=$A4*C$2");
+  EXPECT_EQ(CellAt(s, 4, 4).Formula(), u"=$A4*D$2");
   EXPECT_EQ(CellAt(s, 4, 4).value.number, 4);
-  EXPECT_EQ(CellAt(s, 5, 1).formula, u"=SUM(B1:B2*C1:C2)");
+  EXPECT_EQ(CellAt(s, 5, 1).Formula(), u"=SUM(B1:B2*C1:C2)");
 }
 
 TEST(XlsxLoader, TurnsCellFormatsIntoHostCodes) {

@@ -58,7 +58,7 @@ TEST_P(NumberFormatOracle, RendersWhatExcelCached) {
     const model::Cell* result = sheet->Find(row, 1);
     const model::Cell* format = sheet->Find(row, 2);
     const model::Cell* value = sheet->Find(row, 3);
-    if (!result || !format || !value || result->formula.find(u"TEXT(") == std::u16string::npos) continue;
+    if (!result || !format || !value || result->Formula().find(u"TEXT(") == std::u16string::npos) continue;
     ++cases;
     ASSERT_EQ(result->value.kind, model::ValueKind::Text) << "row " << row;
     const std::u16string& code = format->value.text;

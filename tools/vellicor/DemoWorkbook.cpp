@@ -26,25 +26,25 @@ std::unique_ptr<model::Workbook> MakeDemoWorkbook() {
   auto titleStyle = book->AddStyle(title), headerStyle = book->AddStyle(header);
   auto moneyStyle = book->AddStyle(money), countStyle = book->AddStyle(count);
 
-  sheet.At(1, 1) = {model::CellValue::Text(u"Price list {2025}"), {}, titleStyle, {}, {}};
+  sheet.At(1, 1) = model::Cell(model::CellValue::Text(u"Price list {2025}"), titleStyle);
   sheet.AddMerge({1, 1, 1, 4});
   const char16_t* headers[] = {u"Item", u"Unit price", u"Quantity", u"Amount"};
-  for (int c = 0; c < 4; ++c) sheet.At(2, c + 1) = {model::CellValue::Text(headers[c]), {}, headerStyle, {}, {}};
+  for (int c = 0; c < 4; ++c) sheet.At(2, c + 1) = model::Cell(model::CellValue::Text(headers[c]), headerStyle);
   struct Row { const char16_t* item; double price; double quantity; };
   const Row rows[] = {{u"Bolt M8", 0.35, 200}, {u"Nut M8", 0.12, 200}, {u"Washer 8\\16", 0.05, 400}};
   int r = 3;
   for (const auto& row : rows) {
     sheet.At(r, 1).value = model::CellValue::Text(row.item);
-    sheet.At(r, 2) = {model::CellValue::Number(row.price), {}, moneyStyle, {}, {}};
-    sheet.At(r, 3) = {model::CellValue::Number(row.quantity), {}, countStyle, {}, {}};
-    sheet.At(r, 4) = {model::CellValue::Number(row.price * row.quantity),
-                      u"=B" + std::u16string(1, char16_t(u'0' + r)) + u"*C" + std::u16string(1, char16_t(u'0' + r)),
-                      moneyStyle, {}, {}};
+    sheet.At(r, 2) = model::Cell(model::CellValue::Number(row.price), moneyStyle);
+    sheet.At(r, 3) = model::Cell(model::CellValue::Number(row.quantity), countStyle);
+    model::Cell& amount = sheet.At(r, 4) = model::Cell(model::CellValue::Number(row.price * row.quantity), moneyStyle);
+    amount.SetFormula(u"=B" + std::u16string(1, char16_t(u'0' + r)) + u"*C" + std::u16string(1, char16_t(u'0' + r)));
     sheet.At(r, 5).value = model::CellValue::Text(u"internal");
     ++r;
   }
   sheet.At(r, 1).value = model::CellValue::Text(u"Total");
-  sheet.At(r, 4) = {model::CellValue::Number(0.35 * 200 + 0.12 * 200 + 0.05 * 400), u"=SUM(D3:D5)", moneyStyle, {}, {}};
+  model::Cell& total = sheet.At(r, 4) = model::Cell(model::CellValue::Number(0.35 * 200 + 0.12 * 200 + 0.05 * 400), moneyStyle);
+  total.SetFormula(u"=SUM(D3:D5)");
   sheet.SetColumnWidth(1, 90);
   sheet.SetColumnHidden(5, true);
   sheet.GetSelection().areas = {model::Rect{2, 1, 6, 4}};
