@@ -48,3 +48,8 @@ endif()
 if(WIN32 AND EXISTS ${VELLICOR_ROOT}/platform/win32/CMakeLists.txt)
   add_subdirectory(${VELLICOR_ROOT}/platform/win32 ${CMAKE_BINARY_DIR}/platform/win32)
 endif()
+
+# The add-in library itself: the COM server DLL, its type library and resources (MinGW-w64 only).
+if(WIN32 AND EXISTS ${VELLICOR_ROOT}/addin/win32/CMakeLists.txt)
+  add_subdirectory(${VELLICOR_ROOT}/addin/win32 ${CMAKE_BINARY_DIR}/addin/win32)
+endif()
