@@ -15,6 +15,9 @@ namespace vellicor::text {
 std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
 
+// Appends one code point (at most U+10FFFF) to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // ASCII-only widening for literals and numbers.
 std::u16string Widen(std::string_view ascii);
 
