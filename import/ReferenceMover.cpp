@@ -51,26 +51,9 @@ bool ParseReference(std::u16string_view t, Reference& ref) {
 }  // namespace
 
 bool ParseAbsoluteAddress(std::u16string_view t, CellPosition& out) {
-  std::size_t i = 0;
-  if (i >= t.size() || t[i] != u'$') return false;
-  ++i;
-  std::size_t letters = 0;
-  std::int32_t column = 0;
-  while (i < t.size() && IsLetter(t[i]) && letters < 2) {
-    column = letters == 0 ? LetterValue(t[i]) : 26 * column + LetterValue(t[i]);
-    ++i;
-    ++letters;
-  }
-  if (!letters || i >= t.size() || t[i] != u'$') return false;
-  ++i;
-  if (i >= t.size()) return false;
-  std::int64_t row = 0;
-  for (; i < t.size(); ++i) {
-    if (!IsDigit(t[i])) return false;
-    row = row * 10 + (t[i] - u'0');
-    if (row > 0x7FFFFFFF) return false;
-  }
-  out = {static_cast<std::int32_t>(row), column};
+  Reference ref;
+  if (!ParseReference(t, ref) || !ref.columnFixed || !ref.rowFixed) return false;
+  out = {ref.row, ref.column};
   return true;
 }
 
