@@ -58,7 +58,7 @@ ctest --test-dir "$build" --timeout "$test_timeout" --output-on-failure --no-tes
 status=$?
 # Each program is one ctest entry, so show what each ran under Wine (GoogleTest's own closing lines).
 awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
-     /^\[==========\] .* ran\.|^\[  (PASSED|FAILED)  \]/ { print "  " name ": " $0 }' \
+     /^\[==========\] .* ran\.|^\[  (PASSED|FAILED|SKIPPED)  ?\]/ { print "  " name ": " $0 }' \
   "$build/Testing/Temporary/LastTest.log" 2>/dev/null
 phase "wine tests"
 exit $status
