@@ -233,16 +233,18 @@ void Imports() {
 
   platform::win32::Win32Platform platform;
   platform.ui.responder = [](const auto&) { return 1; };
-  Child companion(Beside(L"vellicor-companion.exe"), L"--out NUL --deadline 600", L"54CABFEF-F3CF-49C7-A194-D884FBC74B72");
   auto host = MakeHost();
-  CVellicorAddin addin;
-  addin.OnConnection(platform::win32::DispatchClient::Adopt(standin::com::ExposeApplication(host)), nullptr);
-  double windows = Measure(cells, [&] { addin.ImportWorksheet(0); Pump(); });
-  addin.OnDisconnection();
-  CRegistry::ResetRoot();
-  Row(companion.window ? "Win32: host through IDispatch, companion in another process"
-                       : "Win32: host through IDispatch, no companion (it did not start)",
-      windows, inProcess);
+  auto importOnWindows = [&] {
+    CVellicorAddin addin;
+    addin.OnConnection(platform::win32::DispatchClient::Adopt(standin::com::ExposeApplication(host)), nullptr);
+    double us = Measure(cells, [&] { addin.ImportWorksheet(0); Pump(); });
+    addin.OnDisconnection();
+    CRegistry::ResetRoot();
+    return us;
+  };
+  Row("Win32: host through IDispatch, no companion running", importOnWindows(), inProcess);
+  Child companion(Beside(L"vellicor-companion.exe"), L"--out NUL --deadline 600", L"54CABFEF-F3CF-49C7-A194-D884FBC74B72");
+  if (companion.window) Row("Win32: host through IDispatch, companion in another process", importOnWindows(), inProcess);
 }
 
 }  // namespace

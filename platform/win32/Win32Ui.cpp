@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Ui.h"
 
+#include <algorithm>
+
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WideText.h"
@@ -26,6 +28,15 @@ void Centre(HWND hwnd, HWND owner) {
 
 }  // namespace
 
+Win32ProgressWindow::Win32ProgressWindow(void* hwnd) : hwnd_(hwnd) {
+  RECT bar{};
+  GetClientRect(GetDlgItem(Hwnd(hwnd_), kBarId), &bar);
+  pixels_ = std::max<std::int32_t>(1, bar.right - bar.left);
+  ReadBack();
+  lower_ = Lower();
+  upper_ = Upper();
+}
+
 Win32ProgressWindow::~Win32ProgressWindow() {
   if (IsWindow(Hwnd(hwnd_))) DestroyWindow(Hwnd(hwnd_));
 }
@@ -40,19 +51,48 @@ void Win32ProgressWindow::SetText(std::u16string_view text) {
   UpdateWindow(Hwnd(hwnd_));
 }
 
+void Win32ProgressWindow::ReadBack() {
+  pos_ = shown_ = static_cast<std::int32_t>(SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_GETPOS, 0, 0));
+}
+
+std::int64_t Win32ProgressWindow::Pixel(std::int32_t pos) const {
+  return (static_cast<std::int64_t>(pos) - lower_) * pixels_ / (static_cast<std::int64_t>(upper_) - lower_);
+}
+
 void Win32ProgressWindow::SetRange(std::int32_t lower, std::int32_t upper) {
+  if (pos_ != shown_) SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETPOS, static_cast<WPARAM>(pos_), 0);
   SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETRANGE32, static_cast<WPARAM>(lower), upper);
+  lower_ = Lower();
+  upper_ = Upper();
+  ReadBack();
 }
 
 void Win32ProgressWindow::SetPos(std::int32_t pos) {
   SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+  ReadBack();
 }
 
 void Win32ProgressWindow::SetStep(std::int32_t step) {
   SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
+  step_ = step;
 }
 
-void Win32ProgressWindow::StepIt() { SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_STEPIT, 0, 0); }
+void Win32ProgressWindow::StepIt() {
+  if (step_ <= 0 || upper_ <= lower_ || step_ >= upper_ - lower_) {  // rare shapes: the bar decides
+    if (pos_ != shown_) SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETPOS, static_cast<WPARAM>(pos_), 0);
+    SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_STEPIT, 0, 0);
+    ReadBack();
+    return;
+  }
+  // As the bar steps: past the top it starts again from the bottom.
+  std::int64_t next = static_cast<std::int64_t>(pos_) + step_;
+  if (next > upper_) next = lower_ + (next - upper_);
+  pos_ = static_cast<std::int32_t>(next);
+  if (Pixel(pos_) != Pixel(shown_)) {
+    SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_SETPOS, static_cast<WPARAM>(pos_), 0);
+    shown_ = pos_;
+  }
+}
 
 std::u16string Win32ProgressWindow::Text() const {
   wchar_t buffer[1024] = {};
@@ -60,7 +100,7 @@ std::u16string Win32ProgressWindow::Text() const {
   return FromWide(buffer, n);
 }
 
-std::int32_t Win32ProgressWindow::Pos() const {
+std::int32_t Win32ProgressWindow::ShownPos() const {
   return static_cast<std::int32_t>(SendDlgItemMessageW(Hwnd(hwnd_), kBarId, PBM_GETPOS, 0, 0));
 }
 

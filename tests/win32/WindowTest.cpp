@@ -262,6 +262,7 @@ TEST(ProgressWindow, RealControlsFollowTheCallsLikeTheHeadlessModel) {
   EXPECT_LE(std::abs((self.left + self.right) - (area.left + area.right)), 1);
   EXPECT_LE(std::abs((self.top + self.bottom) - (area.top + area.bottom)), 1);
 
+  // The bar is told of a step only when it moves by a pixel; what it shows stays within one.
   auto state = std::make_shared<platform::sim::ProgressState>();
   platform::sim::HeadlessProgress model(state);
   auto both = [&](auto&& call) {
@@ -270,6 +271,8 @@ TEST(ProgressWindow, RealControlsFollowTheCallsLikeTheHeadlessModel) {
     EXPECT_EQ(real->Pos(), state->pos);
     EXPECT_EQ(real->Lower(), state->lower);
     EXPECT_EQ(real->Upper(), state->upper);
+    std::int64_t range = std::max(1, state->upper - state->lower);
+    EXPECT_LE(std::abs(static_cast<std::int64_t>(real->ShownPos()) - state->pos) * real->BarPixels(), range);
   };
   both([](platform::ProgressWindow& w) { w.SetText(u"Reading the Excel data..."); });
   EXPECT_EQ(real->Text(), u"Reading the Excel data...");
@@ -277,7 +280,18 @@ TEST(ProgressWindow, RealControlsFollowTheCallsLikeTheHeadlessModel) {
   both([](platform::ProgressWindow& w) { w.SetStep(10); });
   for (int i = 0; i < 4; ++i) both([](platform::ProgressWindow& w) { w.StepIt(); });  // wraps past the top
   both([](platform::ProgressWindow& w) { w.SetPos(12); });
-  both([](platform::ProgressWindow& w) { w.SetRange(-5, 1000); });
+  both([](platform::ProgressWindow& w) { w.SetRange(0, 20000); });
+  both([](platform::ProgressWindow& w) { w.SetStep(1); });
+  for (int i = 0; i < 20005; ++i) both([](platform::ProgressWindow& w) { w.StepIt(); });  // one per cell, and round
+  EXPECT_GT(real->BarPixels(), 100);
+
+  // Beyond the headless model, which keeps a position outside a new range: the bar clamps it.
+  window->SetRange(-5, 7);
+  EXPECT_EQ(real->Pos(), 7);
+  EXPECT_EQ(real->ShownPos(), 7);
+  window->SetStep(30);  // a step larger than the range: the bar itself decides
+  window->StepIt();
+  EXPECT_EQ(real->Pos(), real->ShownPos());
 
   window.reset();
   EXPECT_FALSE(IsWindow(hwnd));
