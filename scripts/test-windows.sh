@@ -36,6 +36,7 @@ cleanup() {
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP   # so that the EXIT trap also runs when CI stops the run
 
 # Creating the prefix boots Wine once. Skipping the Mono and Gecko installers keeps that step
 # from looking for packages this machine does not have.
