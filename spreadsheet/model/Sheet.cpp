@@ -38,10 +38,16 @@ auto FindInRow(Row& cells, std::int32_t col) {
 }  // namespace
 
 const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
-  auto r = rows_cells_.find(row);
-  if (r == rows_cells_.end()) return nullptr;
-  auto it = FindInRow(r->second, col);
-  return it != r->second.end() && it->column_ == col ? &*it : nullptr;
+  // Readers ask for many properties of one cell in a row: remember the row last found (rows are
+  // map nodes, so the pointer stays valid while other rows are added).
+  if (row != foundRow_ || !foundCells_) {
+    auto r = rows_cells_.find(row);
+    if (r == rows_cells_.end()) return nullptr;
+    foundRow_ = row;
+    foundCells_ = &r->second;
+  }
+  auto it = FindInRow(*foundCells_, col);
+  return it != foundCells_->end() && it->column_ == col ? &*it : nullptr;
 }
 
 Cell& Sheet::At(std::int32_t row, std::int32_t col) {

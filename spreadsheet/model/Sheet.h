@@ -78,6 +78,8 @@ struct Selection {
 class Sheet {
  public:
   explicit Sheet(std::u16string name) : name_(std::move(name)) {}
+  Sheet(const Sheet&) = delete;  // it keeps pointers into its own cells
+  Sheet& operator=(const Sheet&) = delete;
 
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string n) { name_ = std::move(n); }
@@ -146,6 +148,8 @@ class Sheet {
   std::map<std::int32_t, RowCells> rows_cells_;  // row -> its cells
   std::size_t cellCount_ = 0;
   std::int32_t lastRow_ = 0;  // the row of the last cell created
+  mutable std::int32_t foundRow_ = 0;  // the row last found by Find
+  mutable const RowCells* foundCells_ = nullptr;
   double defaultColumnWidth_ = 48;  // 8.43 characters of an 11-point Calibri
   double defaultRowHeight_ = 15;
   std::map<std::int32_t, Line> columns_, rows_;
