@@ -17,10 +17,11 @@ std::shared_ptr<standin::HostApplication> MakeStandInHost() {
   rich.wrapText = true;
   rich.orientation = 90;
   rich.verticalAlignment = -4108;
-  sheet.At(8, 1) = {model::CellValue::Number(45000), {}, book->AddStyle(date), {}, {}};
-  sheet.At(8, 2) = {model::CellValue::Number(1234.5), {}, book->AddStyle(currency), {}, {}};
+  sheet.At(8, 1) = model::Cell(model::CellValue::Number(45000), book->AddStyle(date));
+  sheet.At(8, 2) = model::Cell(model::CellValue::Number(1234.5), book->AddStyle(currency));
   sheet.At(8, 3).value = model::CellValue::Boolean(true);
-  sheet.At(8, 4) = {model::CellValue::Error(2007), u"=1/0", 0, {}, {}};
+  sheet.At(8, 4).value = model::CellValue::Error(2007);
+  sheet.At(8, 4).SetFormula(u"=1/0");
   model::Cell& runs = sheet.At(9, 1);
   runs.value = model::CellValue::Text(u"bold and plain");
   runs.style = book->AddStyle(rich);
@@ -28,7 +29,7 @@ std::shared_ptr<standin::HostApplication> MakeStandInHost() {
   bold.start = 0;
   bold.length = 4;
   bold.font.bold = true;
-  runs.runs.push_back(bold);
+  runs.SetRuns({bold});
   host->AddWorkbook(std::move(book));
   return host;
 }
