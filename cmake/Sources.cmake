@@ -9,6 +9,8 @@ file(GLOB VELLICOR_CORE_SOURCES CONFIGURE_DEPENDS
   ${VELLICOR_ROOT}/options/*.cpp
   ${VELLICOR_ROOT}/resources/*.cpp
   ${VELLICOR_ROOT}/platform/*.cpp)
+# The add-in library's Windows layer has build rules of its own (addin/win32/CMakeLists.txt).
+list(FILTER VELLICOR_CORE_SOURCES EXCLUDE REGEX "/addin/win32/")
 add_library(vellicor_core STATIC ${VELLICOR_CORE_SOURCES})
 target_include_directories(vellicor_core PUBLIC ${VELLICOR_ROOT})
 
