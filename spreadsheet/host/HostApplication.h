@@ -46,8 +46,11 @@ class HostApplication : public std::enable_shared_from_this<HostApplication> {
   // When set, the selection is an object without a cell range (a picture, a chart).
   bool selectionIsShape = false;
   double windowZoom = 100;  // ActiveWindow.Zoom, percent
-  // Application.Evaluate / Worksheet.Evaluate; the default answers an error value.
+  // Application.Evaluate / Worksheet.Evaluate answered in place of the formula evaluator.
   std::function<Variant(std::u16string_view formula, model::Sheet* sheet)> evaluator;
+  // The local date and time for TODAY and NOW, as an automation date (days since 1899-12-30);
+  // empty: the system clock.
+  std::function<double()> clock;
 
   // The COM add-in list (Application.COMAddIns), in order. AddComAddIn appends an entry;
   // ComAddInObject gives the entry's COMAddIn object, the add-in instance a host hands to

@@ -5,6 +5,8 @@
 
 #include "addin/text/Utf16.h"
 #include "spreadsheet/host/ComAddIns.h"
+#include "spreadsheet/host/Evaluation.h"
+#include "spreadsheet/host/FormatConditions.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace vellicor::standin {
@@ -85,8 +87,9 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
       return Obj(std::make_shared<ComAddInsObject>(app_));
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
-      if (!app_->evaluator) return Variant::Error(MakeHresult(0x800A07E7u));  // #NAME?
-      return app_->evaluator(formula, wb && wb->SheetCount() ? &wb->SheetAt(wb->activeSheet) : nullptr);
+      model::Sheet* sheet = wb && wb->SheetCount() ? &wb->SheetAt(wb->activeSheet) : nullptr;
+      if (app_->evaluator) return app_->evaluator(formula, sheet);
+      return EvaluateFormula(app_, wb, sheet, formula);
     }
     default:
       NotFound(m);
@@ -152,8 +155,8 @@ Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> ar
     }
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
-      if (!app_->evaluator) return Variant::Error(MakeHresult(0x800A07E7u));
-      return app_->evaluator(formula, sheet_);
+      if (app_->evaluator) return app_->evaluator(formula, sheet_);
+      return EvaluateFormula(app_, wb_, sheet_, formula);
     }
     default: NotFound(m);
   }
@@ -328,6 +331,7 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
       return MakeRange({sheet_->MergeAreaOf(f.top, f.left)});
     }
     case Member::Areas: return Obj(std::make_shared<AreasObject>(app_, wb_, sheet_, areas_));
+    case Member::FormatConditions: return Obj(std::make_shared<FormatConditionsObject>(app_, wb_, sheet_, areas_));
     case Member::Name: {
       const model::DefinedName* dn = wb_->NameFor(*sheet_, areas_);
       if (!dn) AppDefinedError();

@@ -61,6 +61,38 @@ constexpr std::int32_t EdgeTop = 8;
 constexpr std::int32_t EdgeBottom = 9;
 constexpr std::int32_t EdgeRight = 10;
 
+// Border indexes of a conditional format's Borders.
+constexpr std::int32_t ConditionEdgeTop = -4160;
+constexpr std::int32_t ConditionEdgeBottom = -4107;
+constexpr std::int32_t ConditionEdgeLeft = -4131;
+constexpr std::int32_t ConditionEdgeRight = -4152;
+
+// FormatCondition.Type.
+constexpr std::int32_t ConditionCellValue = 1;
+constexpr std::int32_t ConditionExpression = 2;
+constexpr std::int32_t ConditionColorScale = 3;
+constexpr std::int32_t ConditionDataBar = 4;
+constexpr std::int32_t ConditionTop10 = 5;
+constexpr std::int32_t ConditionIconSets = 6;
+constexpr std::int32_t ConditionUniqueValues = 8;
+constexpr std::int32_t ConditionTextString = 9;
+constexpr std::int32_t ConditionBlanks = 10;
+constexpr std::int32_t ConditionTimePeriod = 11;
+constexpr std::int32_t ConditionAboveAverage = 12;
+constexpr std::int32_t ConditionNoBlanks = 13;
+constexpr std::int32_t ConditionErrors = 16;
+constexpr std::int32_t ConditionNoErrors = 17;
+
+// FormatCondition.Operator of cell-value conditions.
+constexpr std::int32_t OpBetween = 1;
+constexpr std::int32_t OpNotBetween = 2;
+constexpr std::int32_t OpEqual = 3;
+constexpr std::int32_t OpNotEqual = 4;
+constexpr std::int32_t OpGreater = 5;
+constexpr std::int32_t OpLess = 6;
+constexpr std::int32_t OpGreaterEqual = 7;
+constexpr std::int32_t OpLessEqual = 8;
+
 // Error values of cells (CVErr codes).
 constexpr std::int32_t ErrNull = 2000;
 constexpr std::int32_t ErrDiv0 = 2007;

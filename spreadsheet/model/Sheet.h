@@ -1,6 +1,7 @@
 // One worksheet of the workbook model: cells, geometry in points, merges, selection, print set-up.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/model/CellValue.h"
+#include "spreadsheet/model/ConditionalFormat.h"
 #include "spreadsheet/model/Style.h"
 
 namespace vellicor::model {
@@ -94,6 +96,16 @@ class Sheet {
     for (const auto& [row, cells] : rows_cells_)
       for (const auto& cell : cells) f(row, cell.column_, cell);
   }
+  // Calls f(row, col, cell) for the stored cells inside `block`, row by row; the cost follows
+  // the stored cells, not the size of the block.
+  template <typename F> void ForEachCellIn(const Rect& block, F&& f) const {
+    for (auto r = rows_cells_.lower_bound(block.top); r != rows_cells_.end() && r->first <= block.bottom; ++r) {
+      const RowCells& cells = r->second;
+      auto it = std::lower_bound(cells.begin(), cells.end(), block.left,
+                                 [](const Cell& e, std::int32_t c) { return e.column_ < c; });
+      for (; it != cells.end() && it->column_ <= block.right; ++it) f(r->first, it->column_, *it);
+    }
+  }
   // The block from A1-most to the last cell that holds a value or a format; nothing when empty.
   std::optional<Rect> UsedBlock() const;
 
@@ -125,6 +137,9 @@ class Sheet {
 
   Selection& GetSelection() { return selection_; }
   const Selection& GetSelection() const { return selection_; }
+
+  // Conditional formats in priority order: the first is FormatConditions.Item(1).
+  std::vector<ConditionalFormat> conditionalFormats;
 
   std::u16string printArea;  // "$A$1:$D$10" (areas separated by commas), empty when none
   bool printGridlines = false;
