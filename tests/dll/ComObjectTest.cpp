@@ -1,0 +1,308 @@
+// The registered add-in class in this process, as the host and automation clients reach it:
+// its interface table, IDispatch from its type libraries, the ribbon, the pictures, aggregation,
+// the class object and the library's unloading.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "addin/automation/AddinMethods.h"
+#include "addin/com/AddinObject.h"
+#include "addin/com/Identifiers.h"
+#include "addin/text/Utf16.h"
+#include "resources/Ribbon.h"
+#include "spreadsheet/com/ComFace.h"
+#include "spreadsheet/host/HostApplication.h"
+#include "DllTestSupport.h"
+
+#include <olectl.h>
+
+#include "OfficeAddin_i.h"
+#include "Vellicor_i.h"
+
+namespace vellicor::dlltest {
+namespace {
+
+GUID ToGuid(const Guid& g) {
+  GUID out{};
+  out.Data1 = g.data1;
+  out.Data2 = g.data2;
+  out.Data3 = g.data3;
+  for (int i = 0; i < 8; ++i) out.Data4[i] = g.data4[i];
+  return out;
+}
+
+const GUID kClsid = ToGuid(CLSID_VellicorAddin);
+
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+
+DISPID IdOf(IDispatch* object, const std::wstring& name) {
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+  ::HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  return SUCCEEDED(hr) ? id : hr;
+}
+
+class AddinClass : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RunRegsvr32(DllPath(), false); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, ::IID_IUnknown, object_.Void()), S_OK);
+  }
+  void TearDown() override {
+    object_.Reset();
+    CoUninitialize();
+  }
+
+  template <typename T>
+  void Query(const GUID& iid, Ref<T>& out) {
+    ASSERT_EQ(object_->QueryInterface(iid, out.Void()), S_OK);
+  }
+
+  Ref<IUnknown> object_;
+};
+
+TEST_F(AddinClass, AnswersItsInterfaceTableWithOneIdentity) {
+  for (const InterfaceEntry& entry : AddinObject::Interfaces()) {
+    Ref<IUnknown> face, identity;
+    ASSERT_EQ(object_->QueryInterface(ToGuid(entry.iid), face.Void()), S_OK) << text::ToUtf8(entry.iid.ToString());
+    ASSERT_EQ(face->QueryInterface(::IID_IUnknown, identity.Void()), S_OK);
+    EXPECT_EQ(identity.get(), object_.get());
+  }
+  Ref<IUnknown> addin, dispatch, none;
+  Query(ToGuid(IID_IVellicorAddin), addin);
+  Query(::IID_IDispatch, dispatch);
+  EXPECT_EQ(addin.get(), dispatch.get());  // IDispatch is the automation interface itself
+  EXPECT_EQ(object_->QueryInterface(::IID_IClassFactory, none.Void()), E_NOINTERFACE);
+
+  Ref<ISupportErrorInfo> errors;
+  Query(::IID_ISupportErrorInfo, errors);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(ToGuid(IID_IVellicorAddin)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(::IID_IDispatch), S_FALSE);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(ToGuid(IID_IRibbonExtensibility)), S_FALSE);
+}
+
+// The ribbon finds its callbacks by name: every name of the table gives its DISPID.
+TEST_F(AddinClass, DispatchNamesAreTheTypeLibrarys) {
+  Ref<IDispatch> dispatch;
+  Query(::IID_IDispatch, dispatch);
+  for (const AddinMethod& m : AddinMethods()) {
+    std::wstring name = Wide(m.name);
+    EXPECT_EQ(IdOf(dispatch.get(), name), m.dispid) << text::ToUtf8(m.name);
+    for (wchar_t& c : name) c = towlower(c);
+    EXPECT_EQ(IdOf(dispatch.get(), name), m.dispid) << "names ignore case";
+  }
+  EXPECT_EQ(IdOf(dispatch.get(), L"NoSuchMethod"), DISP_E_UNKNOWNNAME);
+
+  UINT count = 0;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  Ref<ITypeInfo> info;
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, info.Out()), S_OK);
+  BSTR name = nullptr;
+  info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+  EXPECT_STREQ(name, L"IVellicorAddin");
+  SysFreeString(name);
+
+  // The Office interfaces answer their own names.
+  Ref<IDispatch> connection, ribbon;
+  Query(ToGuid(IID__IDTExtensibility2), connection);
+  Query(ToGuid(IID_IRibbonExtensibility), ribbon);
+  EXPECT_EQ(IdOf(connection.get(), L"OnConnection"), 1);
+  EXPECT_EQ(IdOf(connection.get(), L"OnBeginShutdown"), 5);
+  EXPECT_EQ(IdOf(connection.get(), L"OnRibbonFinish"), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(IdOf(ribbon.get(), L"GetCustomUI"), 1);
+}
+
+// Calls through IDispatch reach the methods: a retval comes back, a method's failure is the
+// caller's to see.
+TEST_F(AddinClass, InvokeCallsThroughTheTypeLibrary) {
+  Ref<IDispatch> dispatch, connection;
+  Query(::IID_IDispatch, dispatch);
+  Query(ToGuid(IID__IDTExtensibility2), connection);
+
+  VARIANT control, result;
+  VariantInit(&control);
+  VariantInit(&result);
+  V_VT(&control) = VT_DISPATCH;
+  V_DISPATCH(&control) = nullptr;
+  DISPPARAMS one{&control, nullptr, 1, 0};
+  ASSERT_EQ(dispatch->Invoke(2 /* GetAutoCADImage */, IID_NULL, 0, DISPATCH_METHOD, &one, &result, nullptr, nullptr), S_OK);
+  ASSERT_EQ(V_VT(&result), VT_DISPATCH);
+  Ref<IPicture> picture;
+  ASSERT_EQ(V_DISPATCH(&result)->QueryInterface(IID_IPicture, picture.Void()), S_OK);
+  VariantClear(&result);
+  SHORT type = 0;
+  EXPECT_EQ(picture->get_Type(&type), S_OK);
+  EXPECT_EQ(type, PICTYPE_BITMAP);
+
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(dispatch->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(dispatch->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_BADPARAMCOUNT);
+
+  // OnStartupComplete answers S_OK, OnBeginShutdown E_NOTIMPL, which automation reports as an
+  // exception carrying that code.
+  SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+  VARIANT array;
+  V_VT(&array) = VT_ARRAY | VT_VARIANT | VT_BYREF;
+  V_ARRAYREF(&array) = &custom;
+  DISPPARAMS arrayOnly{&array, nullptr, 1, 0};
+  EXPECT_EQ(connection->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &arrayOnly, nullptr, nullptr, nullptr), S_OK);
+  EXCEPINFO exception{};
+  EXPECT_EQ(connection->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &arrayOnly, nullptr, &exception, nullptr), DISP_E_EXCEPTION);
+  EXPECT_EQ(exception.scode, E_NOTIMPL);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  SafeArrayDestroy(custom);
+}
+
+TEST_F(AddinClass, PictureMethodsGiveTheButtonPicture) {
+  Ref<IVellicorAddin> addin;
+  Query(__uuidof(IVellicorAddin), addin);
+  Ref<IPictureDisp> first, second;
+  BSTR id = SysAllocString(L"any");
+  EXPECT_EQ(addin->LoadAutoCADImage(&id, first.Out()), S_OK);
+  EXPECT_EQ(addin->GetAutoCADImage(nullptr, second.Out()), S_OK);
+  SysFreeString(id);
+  for (IPictureDisp* p : {first.get(), second.get()}) {
+    ASSERT_NE(p, nullptr);
+    Ref<IPicture> picture;
+    ASSERT_EQ(p->QueryInterface(IID_IPicture, picture.Void()), S_OK);
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    HDC screen = GetDC(nullptr);
+    // 32 pixels in hundredths of a millimetre at the screen's resolution.
+    EXPECT_EQ(width, MulDiv(32, 2540, GetDeviceCaps(screen, LOGPIXELSX)));
+    EXPECT_EQ(height, MulDiv(32, 2540, GetDeviceCaps(screen, LOGPIXELSY)));
+    ReleaseDC(nullptr, screen);
+  }
+  EXPECT_EQ(addin->LoadAutoCADImage(nullptr, nullptr), E_POINTER);
+}
+
+// The host's ribbon request, before and after connections to hosts of both generations.
+TEST_F(AddinClass, RibbonOnlyFromVersion12) {
+  Ref<_IDTExtensibility2> connection;
+  Ref<IRibbonExtensibility> ribbon;
+  Query(__uuidof(_IDTExtensibility2), connection);
+  Query(__uuidof(IRibbonExtensibility), ribbon);
+  BSTR id = SysAllocString(L"Microsoft.Excel.Workbook");
+  BSTR untouched = SysAllocString(L"left alone");
+
+  auto ask = [&](BSTR* xml) { return ribbon->GetCustomUI(id, xml); };
+  BSTR xml = untouched;
+  EXPECT_EQ(ask(&xml), E_NOTIMPL);  // no connection yet: version 9
+  EXPECT_EQ(xml, untouched);
+
+  auto host = standin::HostApplication::Create();
+  IDispatch* application = standin::com::ExposeApplication(host);
+  SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+  for (const wchar_t* version : {L"11.0", L"16.0"}) {
+    host->version = std::u16string(version, version + 4);
+    ASSERT_EQ(connection->OnConnection(application, ext_cm_External, nullptr, &custom), S_OK);
+    xml = untouched;
+    if (version[1] == L'1') {
+      EXPECT_EQ(ask(&xml), E_NOTIMPL);
+      EXPECT_EQ(xml, untouched);
+    } else {
+      ASSERT_EQ(ask(&xml), S_OK);
+      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(xml), SysStringLen(xml)), resources::RibbonXml());
+      SysFreeString(xml);
+      EXPECT_EQ(ask(nullptr), E_POINTER);
+    }
+    EXPECT_EQ(connection->OnDisconnection(ext_dm_UserClosed, &custom), S_OK);
+  }
+  EXPECT_EQ(connection->OnStartupComplete(&custom), S_OK);
+  EXPECT_EQ(connection->OnAddInsUpdate(&custom), E_NOTIMPL);
+  SafeArrayDestroy(custom);
+  SysFreeString(untouched);
+  SysFreeString(id);
+  connection.Reset();
+  ribbon.Reset();
+  object_.Reset();  // lets go of the application
+  application->Release();
+  EXPECT_EQ(standin::com::LiveObjects(), 0);
+}
+
+// An outer object that counts its references and answers IUnknown itself.
+class Outer final : public IUnknown {
+ public:
+  ::HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, ::IID_IUnknown)) {
+      *out = static_cast<IUnknown*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return inner ? inner->QueryInterface(riid, out) : E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+  ULONG refs = 1;
+  IUnknown* inner = nullptr;
+};
+
+using ProcCanUnload = ::HRESULT(STDAPICALLTYPE*)();
+using ProcGetClassObject = ::HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+
+TEST_F(AddinClass, AggregatedObjectDelegatesToItsOuterObject) {
+  Outer outer;
+  Ref<IUnknown> refused;
+  EXPECT_EQ(CoCreateInstance(kClsid, &outer, CLSCTX_INPROC_SERVER, ::IID_IDispatch, refused.Void()), CLASS_E_NOAGGREGATION);
+  ASSERT_EQ(CoCreateInstance(kClsid, &outer, CLSCTX_INPROC_SERVER, ::IID_IUnknown, reinterpret_cast<void**>(&outer.inner)),
+            S_OK);
+  ASSERT_NE(outer.inner, nullptr);
+  EXPECT_EQ(outer.refs, 1u);
+
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(outer.inner->QueryInterface(::IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  EXPECT_EQ(outer.refs, 2u);  // the interface counts on the outer object
+  IUnknown* identity = nullptr;
+  ASSERT_EQ(dispatch->QueryInterface(::IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+  EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+  identity->Release();
+  Ref<IRibbonExtensibility> ribbon;
+  EXPECT_EQ(dispatch->QueryInterface(__uuidof(IRibbonExtensibility), ribbon.Void()), S_OK);  // through the outer
+  ribbon.Reset();
+  EXPECT_EQ(IdOf(dispatch, L"ImportWorksheet"), 13);
+  dispatch->Release();
+  EXPECT_EQ(outer.refs, 1u);
+  EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+TEST_F(AddinClass, ClassObjectAndUnloading) {
+  object_.Reset();
+  HMODULE module = LoadLibraryW(DllPath().c_str());
+  ASSERT_NE(module, nullptr);
+  auto canUnload = reinterpret_cast<ProcCanUnload>(GetProcAddress(module, "DllCanUnloadNow"));
+  auto getClassObject = reinterpret_cast<ProcGetClassObject>(GetProcAddress(module, "DllGetClassObject"));
+  ASSERT_TRUE(canUnload && getClassObject);
+  EXPECT_EQ(canUnload(), S_OK);
+
+  Ref<IClassFactory> factory;
+  const GUID other = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+  EXPECT_EQ(getClassObject(other, ::IID_IClassFactory, factory.Void()), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(getClassObject(kClsid, ::IID_IDispatch, factory.Void()), E_NOINTERFACE);
+  ASSERT_EQ(getClassObject(kClsid, ::IID_IClassFactory, factory.Void()), S_OK);
+  EXPECT_EQ(canUnload(), S_FALSE);  // a client holds the factory
+
+  Ref<IUnknown> instance;
+  ASSERT_EQ(factory->CreateInstance(nullptr, ::IID_IUnknown, instance.Void()), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  factory.Reset();
+  EXPECT_EQ(canUnload(), S_FALSE);  // an object and a lock
+  instance.Reset();
+  EXPECT_EQ(canUnload(), S_FALSE);  // the lock
+  ASSERT_EQ(getClassObject(kClsid, ::IID_IUnknown, factory.Void()), S_OK);
+  Ref<IClassFactory> asFactory;
+  ASSERT_EQ(factory->QueryInterface(::IID_IClassFactory, asFactory.Void()), S_OK);
+  EXPECT_EQ(asFactory->LockServer(FALSE), S_OK);
+  asFactory.Reset();
+  factory.Reset();
+  EXPECT_EQ(canUnload(), S_OK);
+  FreeLibrary(module);
+}
+
+}  // namespace
+}  // namespace vellicor::dlltest

@@ -1,0 +1,85 @@
+// Helpers of the add-in library's tests under Wine: the programs and files the build placed,
+// registration by the system's tool, child processes whose output is kept, COM references.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/Win32.h"
+
+namespace vellicor::dlltest {
+
+// Paths the build gives (Unix form, which Wine resolves on its Z: drive).
+std::wstring DllPath();        // Vellicor.dll
+std::wstring HarnessPath();    // vellicor-harness.exe
+std::wstring CompanionPath();  // vellicor-companion.exe
+std::wstring CorpusFile(const std::wstring& name);
+std::wstring ExpectedImportPath();  // the native import's JSON Lines of the harness's workbook
+
+// The DLL's full path as the system reports a loaded module's path (Z:\...\Vellicor.dll).
+std::wstring DllFullPath();
+
+// A path in the temporary folder that no other test uses.
+std::wstring TempPath(const std::wstring& stem);
+std::string ReadFileBytes(const std::wstring& path);
+// Lines without their line ends ("\r\n" or "\n").
+std::vector<std::string> SplitLines(const std::string& bytes);
+
+// A program run with its standard output kept in a file.
+class Process {
+ public:
+  Process(const std::wstring& program, const std::wstring& arguments);
+  ~Process();  // ends the process if it still runs
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return process_ != nullptr; }
+  DWORD Id() const { return id_; }
+  // Handles this thread's messages (so that the child's sends reach this process's windows)
+  // until the child ends; its exit code.
+  DWORD PumpUntilExit();
+  // Handles messages until a top-level window with the title exists; null when the child ended.
+  HWND WaitForWindow(const std::wstring& title);
+  std::vector<std::string> OutputLines() const;
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+  std::wstring output_;
+};
+
+// regsvr32 /s [/u] DLL: its exit code (0 when the library's entry point succeeded).
+DWORD RunRegsvr32(const std::wstring& dll, bool unregister);
+
+// Registry reads of the tests. Missing keys or values give nothing.
+bool KeyExists(HKEY root, const std::wstring& path);
+bool ReadString(HKEY root, const std::wstring& path, const std::wstring& name, std::wstring& out);
+bool ReadDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD& out);
+
+// A COM reference released when it goes.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* p) : p_(p) {}
+  ~Ref() { Reset(); }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  void Reset() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+  }
+  T** Out() {
+    Reset();
+    return &p_;
+  }
+  void** Void() { return reinterpret_cast<void**>(Out()); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace vellicor::dlltest
