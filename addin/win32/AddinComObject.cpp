@@ -94,7 +94,10 @@ void* AddinComObject::InterfacePointer(AddinInterface which) {
 }
 
 ULONG AddinComObject::Inner::AddRef() { return self->AddinObject::AddRef(); }
-ULONG AddinComObject::Inner::Release() { return self->AddinObject::Release(); }
+ULONG AddinComObject::Inner::Release() {
+  Scope scope;  // the last release ends the log session and releases the host
+  return self->AddinObject::Release();
+}
 
 // ---- IUnknown of the faces ----
 

@@ -12,6 +12,7 @@
 #include "resources/Ribbon.h"
 #include "spreadsheet/com/ComFace.h"
 #include "spreadsheet/host/HostApplication.h"
+#include "tools/win32/harness/BoxAnswerer.h"
 #include "DllTestSupport.h"
 
 #include <olectl.h>
@@ -52,6 +53,8 @@ class AddinClass : public ::testing::Test {
   void TearDown() override {
     object_.Reset();
     CoUninitialize();
+    for (const auto& box : boxes_.Seen())
+      ADD_FAILURE() << "the add-in reported: " << std::string(box.text.begin(), box.text.end());
   }
 
   template <typename T>
@@ -60,6 +63,7 @@ class AddinClass : public ::testing::Test {
   }
 
   Ref<IUnknown> object_;
+  harness::BoxAnswerer boxes_;  // a report would otherwise wait for a user forever
 };
 
 TEST_F(AddinClass, AnswersItsInterfaceTableWithOneIdentity) {

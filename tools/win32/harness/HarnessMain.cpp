@@ -38,6 +38,7 @@
 #include "spreadsheet/host/HostApplication.h"
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
+#include "tools/win32/harness/BoxAnswerer.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32.h"
@@ -84,33 +85,6 @@ bool Parse(int argc, wchar_t** argv, Options& o) {
   }
   return !o.workbook.empty();
 }
-
-// ---- message boxes ----------------------------------------------------------------------------
-
-int g_boxes = 0;
-
-std::wstring WindowText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  GetWindowTextW(hwnd, buffer, 1024);
-  return buffer;
-}
-
-// A message box is a dialog with the system's text control 0xFFFF; the add-in's own dialogs
-// (the hidden window, the progress window) have none.
-BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM) {
-  wchar_t cls[16] = {};
-  GetClassNameW(hwnd, cls, 16);
-  HWND text = GetDlgItem(hwnd, 0xFFFF);
-  if (std::wcscmp(cls, L"#32770") != 0 || !text || !IsWindowVisible(hwnd)) return TRUE;
-  ++g_boxes;
-  std::wprintf(L"box \"%ls\" \"%ls\"\n", WindowText(hwnd).c_str(), WindowText(text).c_str());
-  std::fflush(stdout);
-  PostMessageW(hwnd, WM_COMMAND, GetDlgItem(hwnd, IDNO) ? IDNO : IDOK, 0);
-  return TRUE;
-}
-
-// Runs inside every message loop of this thread, a message box's own loop included.
-void CALLBACK LookForBoxes(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
 
 // ---- the host side ----------------------------------------------------------------------------
 
@@ -159,7 +133,13 @@ const wchar_t* AddinWindow() {
   return FindWindowW(nullptr, Wide(kAddinWindowCaption).c_str()) ? L"present" : L"absent";
 }
 
+// The boxes answered since the last line, then the step's own line.
+const vellicor::harness::BoxAnswerer* g_boxes = nullptr;
+std::size_t g_boxesPrinted = 0;
+
 void Line(const std::wstring& step, ::HRESULT hr, const std::wstring& detail = {}) {
+  for (const auto& seen = g_boxes->Seen(); g_boxesPrinted < seen.size(); ++g_boxesPrinted)
+    std::wprintf(L"box \"%ls\" \"%ls\"\n", seen[g_boxesPrinted].caption.c_str(), seen[g_boxesPrinted].text.c_str());
   std::wprintf(L"%ls 0x%08lX%ls%ls\n", step.c_str(), static_cast<unsigned long>(hr), detail.empty() ? L"" : L" ",
                detail.c_str());
   std::fflush(stdout);
@@ -305,16 +285,19 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 4;
   int status = 0;
+  bool boxes = false;
   {
     // The harness's own windows and boxes; the add-in library brings its own platform.
     platform::win32::Win32Platform platform;
     platform.ui.responder = [](const platform::win32::MessageBoxCall&) { return IDOK; };
-    UINT_PTR timer = SetTimer(nullptr, 0, 100, &LookForBoxes);
+    vellicor::harness::BoxAnswerer answerer;
+    g_boxes = &answerer;
     status = Run(options);
-    KillTimer(nullptr, timer);
+    boxes = !answerer.Seen().empty();
+    g_boxes = nullptr;
   }
   CoFreeUnusedLibraries();
   CoUninitialize();
-  if (status == 0 && g_boxes > 0) status = 1;
+  if (status == 0 && boxes) status = 1;
   return status;
 }
