@@ -108,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An escape that would straddle the end is dropped whole, and nothing after it is written.
         EscapeCase{Repeat(u"x", 4094) + u"{yy", Repeat(u"x", 4094), 4098},
         // A surrogate pair is not split.
-        EscapeCase{Repeat(u"x", 4094) + u"\U0001F600", Repeat(u"x", 4094), 4096}));
+        EscapeCase{Repeat(u"x", 4094) + u"\U0001F600", Repeat(u"x", 4094), 4096}),
+    [](const auto& info) {
+      static const char* const kNames[] = {"Braces", "Plain", "CutAtCapacity", "EscapeNotSplit", "SurrogateNotSplit"};
+      return std::string(kNames[info.index]);
+    });
 
 }  // namespace
 }  // namespace vellicor

@@ -173,7 +173,7 @@ TEST(XlsxLoader, TurnsCellFormatsIntoHostCodes) {
   EXPECT_EQ(b.orientation, xl::OrientVertical);
   EXPECT_EQ(b.horizontalAlignment, xl::HAlignDistributed);
   EXPECT_EQ(b.verticalAlignment, xl::VAlignJustify);
-  EXPECT_EQ(wb->StyleOf(s, 1, 3).orientation, xl::OrientUpward);
+  EXPECT_EQ(wb->StyleOf(s, 1, 3).orientation, 90);  // text up: the host reports the angle
 }
 
 TEST(XlsxLoader, UsesTheThemeAndIndexedColoursOfTheFile) {
@@ -272,9 +272,14 @@ TEST(XlsxLoader, ReadsWorkbookStructureNamesAndViews) {
   auto wb = Load(p, "My Book.xlsm");
 
   EXPECT_EQ(wb->name, u"My Book.xlsm");
-  EXPECT_EQ(wb->pathSeparator, u'/');
+#ifdef _WIN32
+  const char16_t separator = u'\\';
+#else
+  const char16_t separator = u'/';
+#endif
+  EXPECT_EQ(wb->pathSeparator, separator);
   EXPECT_FALSE(wb->path.empty());
-  EXPECT_EQ(wb->FullName().substr(wb->FullName().size() - 13), u"/My Book.xlsm");
+  EXPECT_EQ(wb->FullName().substr(wb->FullName().size() - 13), separator + std::u16string(u"My Book.xlsm"));
   EXPECT_TRUE(wb->date1904);
   ASSERT_EQ(wb->SheetCount(), 3u);  // the chart sheet is no worksheet
   EXPECT_EQ(wb->SheetAt(1).Name(), u"It's hidden");
