@@ -5,6 +5,7 @@
 
 #include "spreadsheet/model/Codes.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
+#include "spreadsheet/xlsx/DifferentialFormats.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
 
@@ -221,12 +222,13 @@ std::int32_t HorizontalCode(std::string_view h) { return Lookup(kHorizontal, h, 
 std::int32_t VerticalCode(std::string_view v) { return Lookup(kVertical, v, xl::VAlignBottom); }
 std::int32_t UnderlineCode(std::string_view u) { return Lookup(kUnderline, u, xl::UnderlineSingle); }
 
+// Range.Orientation reports a rotation as its angle, 90 (text up) and -90 (text down)
+// included; only stacked text (255) and no rotation have codes of their own. xlUpward and
+// xlDownward are values one may set, not values the host reports for rotated text.
 std::int32_t OrientationCode(std::int64_t r) {
   if (r == 255) return xl::OrientVertical;
-  if (r == 90) return xl::OrientUpward;
-  if (r == 180) return xl::OrientDownward;
-  if (r > 0 && r < 90) return static_cast<std::int32_t>(r);
-  if (r > 90 && r < 180) return static_cast<std::int32_t>(-(r - 90));
+  if (r > 0 && r <= 90) return static_cast<std::int32_t>(r);
+  if (r > 90 && r <= 180) return static_cast<std::int32_t>(-(r - 90));
   return xl::OrientHorizontal;
 }
 
@@ -299,6 +301,7 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
   std::vector<FileFill> fills;
   std::vector<FileBorder> borders;
   std::vector<FileXf> xfs;
+  std::vector<FileDxf> dxfs;
 
   auto room = [&](std::size_t size, const char* what) {
     if (size >= maxFormats) throw FormatError("more than " + std::to_string(maxFormats) + " " + what);
@@ -340,6 +343,12 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
         room(xfs.size(), "cell formats");
         xfs.push_back(ReadXf(r));
       });
+    } else if (n == "dxfs") {
+      ForEachChild(r, [&] {
+        if (!r.Is(Ns::Main, "dxf")) return;
+        room(dxfs.size(), "differential formats");
+        dxfs.push_back(ReadDxf(r));
+      });
     } else if (n == "colors") {
       ForEachChild(r, [&] {
         if (!r.Is(Ns::Main, "indexedColors")) return;
@@ -380,6 +389,9 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
     if (b.diagonalUp) out.At(xl::DiagonalUp) = diagonal;
     resolvedBorders.push_back(out);
   }
+
+  sheet.dxfs.reserve(dxfs.size());
+  for (const auto& d : dxfs) sheet.dxfs.push_back(ResolveDxf(d, sheet.colors));
 
   sheet.formats.reserve(xfs.size());
   for (const auto& x : xfs) {

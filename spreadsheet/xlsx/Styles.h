@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "spreadsheet/model/ConditionalFormat.h"
 #include "spreadsheet/model/Style.h"
 #include "spreadsheet/xlsx/Colors.h"
 
@@ -17,12 +18,13 @@ struct StyleSheet {
   ColorContext colors;
   model::Font defaultFont;                // the first font: the Normal style's
   std::vector<model::CellStyle> formats;  // cellXfs, by index; never empty
+  std::vector<model::DifferentialFormat> dxfs;  // by dxfId: what conditional formats change
 };
 
 // The styles of a package without styles.xml: Calibri 11 and the General format.
 StyleSheet DefaultStyleSheet(const ThemeColors& theme);
 // Throws FormatError when the part has more than `maxFormats` cell formats (or fonts, fills,
-// borders, number formats).
+// borders, number formats, differential formats).
 StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size_t maxFormats);
 
 // A <font> or <rPr> element as written; attributes the element leaves out are noted so that a

@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/Codes.h"
+#include "spreadsheet/xlsx/ConditionalFormatting.h"
 #include "spreadsheet/xlsx/FormulaShift.h"
 #include "spreadsheet/xlsx/Geometry.h"
 #include "spreadsheet/xlsx/Values.h"
@@ -64,11 +65,13 @@ class WorksheetReader {
       else if (n == "cols") ReadColumns();
       else if (n == "sheetData") ReadSheetData();
       else if (n == "mergeCells") ReadMerges();
+      else if (n == "conditionalFormatting") ReadConditionalFormatting(r_, ctx_.styles.dxfs, ctx_.limits, ctx_.budget, rules_);
       else if (n == "printOptions") {
         if (auto g = r_.Attr("gridLines")) sheet_.printGridlines = ParseBool(*g).value_or(false);
       }
     });
     if (r_.Next() != XmlReader::Token::Eof) r_.Fail("content after the root element");
+    sheet_.conditionalFormats = InPriorityOrder(std::move(rules_));
   }
 
  private:
@@ -361,6 +364,7 @@ class WorksheetReader {
   std::unordered_map<std::int64_t, SharedMaster> masters_;
   std::string typeBuffer_, value_, formula_;
   RichText inline_;
+  std::vector<FileRule> rules_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // xl/worksheets/sheetN.xml: cells (values, formulas, formats, rich text), geometry, merges,
-// the selection and print options, read in one pass into a model sheet.
+// conditional formats, the selection and print options, read in one pass into a model sheet.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ struct Budget {
   std::uint64_t cells = 0;        // cells and row records
   std::uint64_t textUnits = 0;    // UTF-16 units of cell texts, formulas and runs
   std::uint64_t mergedCells = 0;  // cells covered by merged areas
+  std::uint64_t conditionalFormats = 0;  // conditional format rules
+  std::uint64_t conditionalAreas = 0;    // areas those rules apply to
 };
 
 struct SheetContext {

@@ -1,6 +1,6 @@
 // Loads an Excel workbook file (.xlsx, .xlsm, .xltx, transitional or strict Open XML) into the
 // stand-in host's workbook model: sheets, values, formulas, cell formats, rich text, geometry
-// in points, merges, defined names, print areas, selections.
+// in points, merges, conditional formats, defined names, print areas, selections.
 //
 // The file is only read. Whatever the file claims, memory stays bounded by the limits below;
 // anything malformed, hostile or unsupported is refused with a LoadError.
@@ -32,6 +32,8 @@ struct Limits {
   std::uint64_t maxCells = 5000000;             // cells and row records of all sheets together
   std::uint64_t maxTextUnits = 200000000;       // UTF-16 units of all cell texts and formulas (a run counts 32)
   std::uint64_t maxMergedCells = 4000000;       // cells covered by merged areas, all sheets
+  std::uint64_t maxConditionalFormats = 100000; // conditional format rules, all sheets
+  std::uint64_t maxConditionalAreas = 1000000;  // areas those rules apply to, all sheets
   std::uint32_t maxStringLength = 32767;        // UTF-16 units of one cell text (Excel's limit)
   std::uint32_t maxFormulaLength = 65536;       // bytes of one formula
   std::uint32_t maxSheets = 4096;
