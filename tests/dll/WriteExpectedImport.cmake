@@ -1,0 +1,24 @@
+# Writes the expectation of the harness tests: the native `vellicor import` of a workbook, whole
+# active sheet, with the settings' defaults (a settings store that does not exist yet).
+#   cmake -DTOOL=build/native/tools/vellicor -DWORKBOOK=book.xlsx -DOUT=expected.jsonl -P WriteExpectedImport.cmake
+# Without the tool the expectation is removed, so that the tests that need it say so.
+if(NOT EXISTS "${TOOL}")
+  message(WARNING "No native vellicor at ${TOOL}: the harness tests will fail for want of their expected import. "
+                  "Build the native tool first (cmake --preset native && cmake --build build/native --target vellicor) "
+                  "or set VELLICOR_NATIVE_VELLICOR.")
+  file(REMOVE "${OUT}")
+  return()
+endif()
+get_filename_component(folder "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+set(settings "${folder}/settings.reg")
+file(REMOVE "${settings}" "${settings}.lock")
+execute_process(COMMAND "${TOOL}" import "${WORKBOOK}" --settings "${settings}" --out "${OUT}.new"
+                RESULT_VARIABLE status)
+file(REMOVE "${settings}" "${settings}.lock")
+if(NOT status EQUAL 0)
+  file(REMOVE "${OUT}.new")
+  message(FATAL_ERROR "${TOOL} import ${WORKBOOK} failed (${status})")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.new" "${OUT}")
+file(REMOVE "${OUT}.new")
