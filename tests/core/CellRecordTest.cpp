@@ -92,6 +92,11 @@ TEST_P(Escaping, WritesEscapedTextWithinTheField) {
   EXPECT_EQ(At<char16_t>(r, offsetof(CellRecord, formula)), 0);  // nothing past the field
 }
 
+std::string EscapeCaseName(const ::testing::TestParamInfo<EscapeCase>& info) {
+  static const char* const kNames[] = {"Braces", "Plain", "CutAtCapacity", "EscapeNotSplit", "SurrogateNotSplit"};
+  return kNames[info.index];
+}
+
 std::u16string Repeat(std::u16string_view s, std::size_t n) {
   std::u16string out;
   for (std::size_t i = 0; i < n; ++i) out += s;
@@ -109,10 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{Repeat(u"x", 4094) + u"{yy", Repeat(u"x", 4094), 4098},
         // A surrogate pair is not split.
         EscapeCase{Repeat(u"x", 4094) + u"\U0001F600", Repeat(u"x", 4094), 4096}),
-    [](const auto& info) {
-      static const char* const kNames[] = {"Braces", "Plain", "CutAtCapacity", "EscapeNotSplit", "SurrogateNotSplit"};
-      return std::string(kNames[info.index]);
-    });
+    EscapeCaseName);
 
 }  // namespace
 }  // namespace vellicor
