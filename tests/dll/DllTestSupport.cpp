@@ -13,6 +13,7 @@ std::wstring HarnessPath() { return Widen(VELLICOR_HARNESS_PATH); }
 std::wstring CompanionPath() { return Widen(VELLICOR_COMPANION_PATH); }
 std::wstring CorpusFile(const std::wstring& name) { return Widen(VELLICOR_CORPUS_DIR) + L"/" + name; }
 std::wstring ExpectedImportPath() { return Widen(VELLICOR_DLL_EXPECTED_IMPORT); }
+std::wstring ExpectedSelectionImportPath() { return Widen(VELLICOR_DLL_EXPECTED_SELECTION); }
 
 std::wstring DllFullPath() {
   wchar_t buffer[MAX_PATH] = {};

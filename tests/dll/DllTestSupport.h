@@ -14,7 +14,9 @@ std::wstring DllPath();        // Vellicor.dll
 std::wstring HarnessPath();    // vellicor-harness.exe
 std::wstring CompanionPath();  // vellicor-companion.exe
 std::wstring CorpusFile(const std::wstring& name);
-std::wstring ExpectedImportPath();  // the native import's JSON Lines of the harness's workbook
+// The native import's JSON Lines of the harness's workbook: whole sheet, and selection A1:C4.
+std::wstring ExpectedImportPath();
+std::wstring ExpectedSelectionImportPath();
 
 // The DLL's full path as the system reports a loaded module's path (Z:\...\Vellicor.dll).
 std::wstring DllFullPath();

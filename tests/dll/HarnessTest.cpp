@@ -33,9 +33,9 @@ class Harness : public ::testing::Test {
     DeleteFileW(out_.c_str());
   }
 
-  std::vector<std::string> Expected() {
-    std::string bytes = ReadFileBytes(ExpectedImportPath());
-    EXPECT_FALSE(bytes.empty()) << "no native import output at " << std::string(VELLICOR_DLL_EXPECTED_IMPORT)
+  static std::vector<std::string> Expected(const std::wstring& path) {
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_FALSE(bytes.empty()) << "no native import output at " << std::string(path.begin(), path.end())
                                 << ": build the native tools/vellicor first (see tests/dll/CMakeLists.txt)";
     return SplitLines(bytes);
   }
@@ -78,10 +78,37 @@ TEST_F(Harness, FinishSendsWhatTheNativeImportSends) {
   }
 }
 
+// Range Import from the ribbon and ImportWorksheet(1) from automation send the selection, as the
+// native import of that selection does.
+TEST_F(Harness, RangeImportAndAutomationSendTheSelection) {
+  std::vector<std::string> native = Expected(ExpectedSelectionImportPath());
+  ASSERT_GT(native.size(), 2u);
+  ASSERT_EQ(native.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
+  std::vector<std::string> expected(native.begin(), native.end() - 1);  // one import ...
+  expected.insert(expected.end(), native.begin(), native.end());        // ... and another, then unloading
+
+  Process companion(CompanionPath(), L"--out " + Quoted(out_) + L" --deadline 120");
+  HWND window = companion.WaitForWindow(kCompanionTitle);
+  ASSERT_NE(window, nullptr);
+  Process harness(HarnessPath(), HarnessArguments(L"--select A1:C4 connect range import:1 disconnect"));
+  EXPECT_EQ(harness.PumpUntilExit(), 0u);
+  const std::vector<std::string> steps = {
+      "create 0x00000000",
+      "connect 0x00000000 object=addin window=present",
+      "range 0x00000000",
+      "import:1 0x00000000",
+      "disconnect 0x00000000 window=absent",
+  };
+  EXPECT_EQ(harness.OutputLines(), steps);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(companion.PumpUntilExit(), 0u);
+  EXPECT_EQ(SplitLines(ReadFileBytes(out_)), expected);
+}
+
 // The companion asks for the import: it runs inside the companion's pending send, every record
 // arrives during that send, and the send's result is the import's result code.
 TEST_F(Harness, CompanionRequestRunsTheImportInsideItsSend) {
-  std::vector<std::string> expected = Expected();
+  std::vector<std::string> expected = Expected(ExpectedImportPath());
   ASSERT_GT(expected.size(), 2u);
   // The native import ends with the unloading status; here the companion has gone by then.
   ASSERT_EQ(expected.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");

@@ -1,6 +1,8 @@
-# Writes the expectation of the harness tests: the native `vellicor import` of a workbook, whole
-# active sheet, with the settings' defaults (a settings store that does not exist yet).
-#   cmake -DTOOL=build/native/tools/vellicor -DWORKBOOK=book.xlsx -DOUT=expected.jsonl -P WriteExpectedImport.cmake
+# Writes an expectation of the harness tests: the native `vellicor import` of a workbook (the
+# whole active sheet, or the selection SELECT when given) with the settings' defaults (a settings
+# store that does not exist yet).
+#   cmake -DTOOL=build/native/tools/vellicor -DWORKBOOK=book.xlsx [-DSELECT=A1:C4] -DOUT=expected.jsonl
+#         -P WriteExpectedImport.cmake
 # Without the tool the expectation is removed, so that the tests that need it say so.
 if(NOT EXISTS "${TOOL}")
   message(WARNING "No native vellicor at ${TOOL}: the harness tests will fail for want of their expected import. "
@@ -13,7 +15,11 @@ get_filename_component(folder "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
 set(settings "${folder}/settings.reg")
 file(REMOVE "${settings}" "${settings}.lock")
-execute_process(COMMAND "${TOOL}" import "${WORKBOOK}" --settings "${settings}" --out "${OUT}.new"
+set(select)
+if(SELECT)
+  set(select --select "${SELECT}")
+endif()
+execute_process(COMMAND "${TOOL}" import "${WORKBOOK}" ${select} --settings "${settings}" --out "${OUT}.new"
                 RESULT_VARIABLE status)
 file(REMOVE "${settings}" "${settings}.lock")
 if(NOT status EQUAL 0)
