@@ -248,6 +248,8 @@ class Outer final : public IUnknown {
 };
 
 using ProcCanUnload = ::HRESULT(STDAPICALLTYPE*)();
+// An export as a generic function pointer, to be cast to its real type.
+void (*Export(HMODULE module, const char* name))() { return reinterpret_cast<void (*)()>(GetProcAddress(module, name)); }
 using ProcGetClassObject = ::HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 
 TEST_F(AddinClass, AggregatedObjectDelegatesToItsOuterObject) {
@@ -279,8 +281,8 @@ TEST_F(AddinClass, ClassObjectAndUnloading) {
   object_.Reset();
   HMODULE module = LoadLibraryW(DllPath().c_str());
   ASSERT_NE(module, nullptr);
-  auto canUnload = reinterpret_cast<ProcCanUnload>(GetProcAddress(module, "DllCanUnloadNow"));
-  auto getClassObject = reinterpret_cast<ProcGetClassObject>(GetProcAddress(module, "DllGetClassObject"));
+  auto canUnload = reinterpret_cast<ProcCanUnload>(Export(module, "DllCanUnloadNow"));
+  auto getClassObject = reinterpret_cast<ProcGetClassObject>(Export(module, "DllGetClassObject"));
   ASSERT_TRUE(canUnload && getClassObject);
   EXPECT_EQ(canUnload(), S_OK);
 
