@@ -66,7 +66,7 @@ class Engine {
 // The arguments of a function call, evaluated when asked for.
 class Args {
  public:
-  Args(Engine& engine, const Tree& tree, const std::vector<std::uint32_t>& nodes)
+  Args(Engine& engine, const Tree& tree, std::span<const std::uint32_t> nodes)
       : engine(engine), tree_(tree), nodes_(nodes) {}
   std::size_t Count() const { return nodes_.size(); }
   bool Omitted(std::size_t i) const { return i >= nodes_.size() || tree_.nodes[nodes_[i]].type == Node::Type::Missing; }
@@ -76,7 +76,7 @@ class Args {
 
  private:
   const Tree& tree_;
-  const std::vector<std::uint32_t>& nodes_;
+  std::span<const std::uint32_t> nodes_;
 };
 
 using Function = Value (*)(Args& args);

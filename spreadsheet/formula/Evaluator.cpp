@@ -123,7 +123,13 @@ Value Engine::Eval(const Tree& tree, std::uint32_t index) {
   } nest(evalDepth_);
   const Node& n = tree.nodes[index];
   switch (n.type) {
-    case Node::Type::Constant: return n.constant;
+    case Node::Type::Constant:
+      switch (n.kind) {
+        case Kind::Number: return Value::Number(n.number);
+        case Kind::Boolean: return Value::Boolean(n.number != 0);
+        case Kind::Text: return Value::Text(n.text);
+        default: return Value::Error(n.error);
+      }
     case Node::Type::Missing: return Value{};
     case Node::Type::Reference: return EvalReference(n);
     case Node::Type::Name: return EvalName(n);
@@ -174,7 +180,7 @@ Value Engine::EvalName(const Node& n) {
   auto scopeIndex = scope ? wb->IndexOf(*scope) : std::nullopt;
   const model::DefinedName* found = nullptr;
   for (const auto& dn : wb->names) {
-    if (!text::EqualsIgnoreCase(dn.name, n.name)) continue;
+    if (!text::EqualsIgnoreCase(dn.name, n.text)) continue;
     if (dn.sheetIndex >= 0 && scopeIndex && static_cast<std::size_t>(dn.sheetIndex) == *scopeIndex) { found = &dn; break; }
     if (dn.sheetIndex < 0 && !found) found = &dn;
   }
@@ -202,7 +208,7 @@ Value Engine::EvalName(const Node& n) {
 }
 
 Value Engine::EvalUnary(const Tree& tree, const Node& n) {
-  Value v = Deref(Eval(tree, n.args[0]));
+  Value v = Deref(Eval(tree, tree.args[n.firstArg]));
   if (n.op == Op::Plus) return v;  // unary plus changes nothing, not even text
   v = ToNumber(v);
   if (v.IsError()) return v;
@@ -240,8 +246,8 @@ Value Engine::ReferenceOperator(Op op, const Value& a, const Value& b) {
 }
 
 Value Engine::EvalBinary(const Tree& tree, const Node& n) {
-  Value a = Eval(tree, n.args[0]);
-  Value b = Eval(tree, n.args[1]);
+  Value a = Eval(tree, tree.args[n.firstArg]);
+  Value b = Eval(tree, tree.args[n.firstArg + 1]);
   if (n.op == Op::Range || n.op == Op::Intersect || n.op == Op::Union) return ReferenceOperator(n.op, a, b);
   a = Deref(a);
   b = Deref(b);
@@ -287,10 +293,10 @@ Value Engine::EvalBinary(const Tree& tree, const Node& n) {
 }
 
 Value Engine::EvalCall(const Tree& tree, const Node& n) {
-  const FunctionInfo* f = FindFunction(n.name);
+  const FunctionInfo* f = FindFunction(n.text);
   if (!f) return Value::Error(xl::ErrName);
-  if (n.args.size() < f->minArgs || n.args.size() > f->maxArgs) return Value::Error(xl::ErrValue);
-  Args args(*this, tree, n.args);
+  if (n.argCount < f->minArgs || n.argCount > f->maxArgs) return Value::Error(xl::ErrValue);
+  Args args(*this, tree, tree.ArgsOf(n));
   return f->call(args);
 }
 

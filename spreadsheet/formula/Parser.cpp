@@ -30,6 +30,9 @@ class Parser {
   Tree Run() {
     Tree tree;
     tree_ = &tree;
+    tree.nodes.reserve(t_.size());  // about one node per token
+    tree.args.reserve(t_.size());
+    depths_.reserve(t_.size());
     tree.root = Union();
     if (Peek().type != Type::End) Fail("unexpected text after the formula");
     return tree;
@@ -47,20 +50,22 @@ class Parser {
     Parser& p_;
   };
 
-  std::uint32_t Add(Node n) {
+  std::uint32_t Add(Node n, std::span<const std::uint32_t> children = {}) {
     std::uint32_t depth = 1;
-    for (auto a : n.args) depth = std::max(depth, depths_[a] + 1);
+    for (auto c : children) depth = std::max(depth, depths_[c] + 1);
     if (depth > kMaxTreeDepth) Fail("formula nested too deeply");
+    n.firstArg = static_cast<std::uint32_t>(tree_->args.size());
+    n.argCount = static_cast<std::uint32_t>(children.size());
+    tree_->args.insert(tree_->args.end(), children.begin(), children.end());
     tree_->nodes.push_back(std::move(n));
     depths_.push_back(depth);
     return static_cast<std::uint32_t>(tree_->nodes.size() - 1);
   }
-  std::uint32_t MakeOp(Node::Type type, Op op, std::vector<std::uint32_t> args) {
+  std::uint32_t MakeOp(Node::Type type, Op op, std::initializer_list<std::uint32_t> children) {
     Node n;
     n.type = type;
     n.op = op;
-    n.args = std::move(args);
-    return Add(std::move(n));
+    return Add(std::move(n), std::span<const std::uint32_t>(children.begin(), children.size()));
   }
 
   // Where ',' joins references: the whole formula and the inside of parentheses.
@@ -68,7 +73,8 @@ class Parser {
     std::uint32_t lhs = Binary(1);
     while (Peek().type == Type::Comma) {
       ++i_;
-      lhs = MakeOp(Node::Type::Binary, Op::Union, {lhs, Binary(1)});
+      std::uint32_t rhs = Binary(1);
+      lhs = MakeOp(Node::Type::Binary, Op::Union, {lhs, rhs});
     }
     return lhs;
   }
@@ -92,7 +98,8 @@ class Parser {
       Deeper guard(*this);
       Op op = Peek().text == u"-" ? Op::Negate : Op::Plus;
       ++i_;
-      return MakeOp(Node::Type::Unary, op, {Unary()});
+      std::uint32_t operand = Unary();
+      return MakeOp(Node::Type::Unary, op, {operand});
     }
     std::uint32_t operand = Intersection();
     while (IsOp(u"%")) {
@@ -106,7 +113,8 @@ class Parser {
     std::uint32_t lhs = Range();
     while (Peek().type == Type::Intersect) {
       ++i_;
-      lhs = MakeOp(Node::Type::Binary, Op::Intersect, {lhs, Range()});
+      std::uint32_t rhs = Range();
+      lhs = MakeOp(Node::Type::Binary, Op::Intersect, {lhs, rhs});
     }
     return lhs;
   }
@@ -115,42 +123,42 @@ class Parser {
     std::uint32_t lhs = Primary();
     while (IsOp(u":")) {
       ++i_;
-      lhs = MakeOp(Node::Type::Binary, Op::Range, {lhs, Primary()});
+      std::uint32_t rhs = Primary();
+      lhs = MakeOp(Node::Type::Binary, Op::Range, {lhs, rhs});
     }
     return lhs;
   }
 
   std::uint32_t Primary() {
-    const Token& tok = Peek();
+    Token& tok = t_[i_];
     Node n;
     switch (tok.type) {
-      case Type::Number:
+      case Type::Number: case Type::Boolean:
         n.type = Node::Type::Constant;
-        n.constant = Value::Number(tok.number);
+        n.kind = tok.type == Type::Number ? Kind::Number : Kind::Boolean;
+        n.number = tok.number;
         break;
       case Type::String:
         n.type = Node::Type::Constant;
-        n.constant = Value::Text(tok.text);
-        break;
-      case Type::Boolean:
-        n.type = Node::Type::Constant;
-        n.constant = Value::Boolean(tok.number != 0);
+        n.kind = Kind::Text;
+        n.text = std::move(tok.text);
         break;
       case Type::Error:
         n.type = Node::Type::Constant;
-        n.constant = Value::Error(tok.error);
+        n.kind = Kind::Error;
+        n.error = tok.error;
         break;
       case Type::Reference:
         n.type = Node::Type::Reference;
         n.ref = tok.ref;
         n.hasSheet = tok.hasSheet;
-        n.sheet = tok.sheet;
+        n.sheet = std::move(tok.sheet);
         break;
       case Type::Name:
         n.type = Node::Type::Name;
-        n.name = tok.text;
+        n.text = std::move(tok.text);
         n.hasSheet = tok.hasSheet;
-        n.sheet = tok.sheet;
+        n.sheet = std::move(tok.sheet);
         break;
       case Type::Function:
         return Call();
@@ -173,21 +181,22 @@ class Parser {
     Deeper guard(*this);
     Node n;
     n.type = Node::Type::Call;
-    n.name = Peek().text;
+    n.text = std::move(t_[i_].text);
     i_ += 2;  // the name and '('
+    std::vector<std::uint32_t> args;
     if (Peek().type == Type::RParen) {
       ++i_;
       return Add(std::move(n));
     }
     while (true) {
-      if (n.args.size() >= kMaxArguments) Fail("too many arguments");
-      if (Peek().type == Type::Comma || Peek().type == Type::RParen) n.args.push_back(Add(Node{}));  // omitted
-      else n.args.push_back(Binary(1));
+      if (args.size() >= kMaxArguments) Fail("too many arguments");
+      if (Peek().type == Type::Comma || Peek().type == Type::RParen) args.push_back(Add(Node{}));  // omitted
+      else args.push_back(Binary(1));
       if (Peek().type == Type::Comma) { ++i_; continue; }
       if (Peek().type == Type::RParen) { ++i_; break; }
       Fail("missing ')' after the arguments");
     }
-    return Add(std::move(n));
+    return Add(std::move(n), args);
   }
 
   std::vector<Token> t_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,18 +25,23 @@ enum class Op : std::uint8_t {
 struct Node {
   enum class Type : std::uint8_t { Constant, Reference, Name, Unary, Binary, Call, Missing };
   Type type = Type::Missing;
-  Op op = Op::Add;                 // Unary, Binary
-  Value constant;                  // Constant
-  RefToken ref;                    // Reference
-  bool hasSheet = false;           // Reference, Name
-  std::u16string sheet;
-  std::u16string name;             // Name; Call: the function, upper case
-  std::vector<std::uint32_t> args;  // operands or arguments, by node index
+  Op op = Op::Add;                // Unary, Binary
+  Kind kind = Kind::Empty;        // Constant: Number, Text, Boolean or Error
+  bool hasSheet = false;          // Reference, Name: written with a sheet
+  std::int32_t error = 0;         // Constant error
+  double number = 0;              // Constant number; Boolean 0 or 1
+  RefToken ref;                   // Reference
+  std::u16string text;            // Constant text; Name; Call: the function, upper case
+  std::u16string sheet;           // Reference, Name
+  std::uint32_t firstArg = 0, argCount = 0;  // operands or arguments, in Tree::args
 };
 
 struct Tree {
   std::vector<Node> nodes;
+  std::vector<std::uint32_t> args;  // node indexes of every node's operands, node by node
   std::uint32_t root = 0;
+
+  std::span<const std::uint32_t> ArgsOf(const Node& n) const { return {args.data() + n.firstArg, n.argCount}; }
 };
 
 // A leading '=' is allowed. `maxDepth` bounds the nesting of parentheses, calls and signs.

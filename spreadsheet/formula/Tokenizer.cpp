@@ -1,5 +1,6 @@
 #include "spreadsheet/formula/Tokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -80,7 +81,7 @@ std::optional<Part> ReadPart(std::u16string_view s, std::size_t i) {
 
 class Tokenizer {
  public:
-  explicit Tokenizer(std::u16string_view s) : s_(s) {}
+  explicit Tokenizer(std::u16string_view s) : s_(s) { out_.reserve(std::min<std::size_t>(s.size() / 2 + 2, 256)); }
 
   std::vector<Token> Run() {
     while (true) {
