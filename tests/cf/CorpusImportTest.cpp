@@ -197,6 +197,13 @@ TEST_F(CorpusImport, FillsAndBordersReachTheRecords) {
   EXPECT_EQ(borders[u"$F$2"].edgeLeft.lineStyle, xl::None);
   EXPECT_EQ(borders[u"$F$2"].edgeBottom.color, 0);
 
+  Records budget = ImportOf("poi_simple-monthly-budget.xlsx", true);
+  EXPECT_EQ(budget[u"$H$4"].edgeRight.weight, xl::WeightThick);
+  EXPECT_EQ(budget[u"$H$4"].edgeTop.lineStyle, xl::LineContinuous);
+  EXPECT_EQ(budget[u"$H$4"].edgeLeft.lineStyle, xl::None);
+  EXPECT_EQ(budget[u"$B$4"].edgeTop.weight, xl::WeightMedium);
+  EXPECT_EQ(budget[u"$B$4"].edgeBottom.weight, xl::WeightMedium);
+
   Records pattern = ImportOf("xw_format16.xlsx", true);
   EXPECT_EQ(pattern[u"$A$1"].fillPattern, -4125);  // 50 % grey
   EXPECT_EQ(pattern[u"$A$1"].fillColor, 0xFFFFFF);

@@ -345,6 +345,27 @@ TEST_F(Evaluator, StaysWithinItsLimits) {
   Check({{u"=LEN(A21&A21)", "e:#VALUE!"}, {u"=LEN(A21&\"y\")", "n:20001"}});
 }
 
+// Fragments of formulas thrown together: whatever they make, the evaluator answers with a value.
+TEST_F(Evaluator, AnyTextGivesAValue) {
+  static const char16_t* const kPieces[] = {
+      u"A1", u"$B$2", u":", u"(", u")", u",", u"SUM(", u"IF(", u"\"x\"", u"1", u"+", u"-", u"^", u"%", u"&",
+      u"=", u"<>", u" ", u"Data!", u"'Other sheet'!", u"#N/A", u"TRUE", u"Rate", u"Loop", u"1:1", u"A:A",
+      u"SEARCH(", u"\"*a?\"", u"COUNTIF(", u"MID(", u"ROUND(", u"1E308", u"0", u"/", u"'", u"!", u"NextColumn",
+      u"ROW(", u"\"\"\"", u"ISBLANK(", u"AND(", u"INT(", u"WEEKDAY(", u"$", u"XFD1048576", u".5", u"{", u"\u00e9"};
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string f = u"=";
+    for (std::uint32_t n = next() % 24; n > 0; --n) f += kPieces[(next() >> 8) % std::size(kPieces)];
+    Value v = Evaluate(f, at, limits);
+    if (v.IsReference()) {
+      EXPECT_FALSE(v.areas.empty()) << text::ToUtf8(f);
+    } else if (v.IsError()) {
+      EXPECT_FALSE(model::ErrorText(v.error).empty()) << text::ToUtf8(f);
+    }
+  }
+}
+
 TEST_F(Evaluator, WorksWithoutAWorkbook) {
   Context bare;
   bare.clock = [] { return 1.0; };
