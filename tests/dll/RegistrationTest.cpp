@@ -47,8 +47,11 @@ void ExpectRegisteredAs(const std::wstring& module) {
                                     << std::string(e.value.begin(), e.value.end()));
     std::wstring data;
     ASSERT_TRUE(ReadString(e.hive, e.key, e.value, data));
-    if (e.data.empty()) EXPECT_TRUE(EqualPaths(data, module)) << std::string(data.begin(), data.end());
-    else EXPECT_EQ(data, e.data);
+    if (e.data.empty()) {
+      EXPECT_TRUE(EqualPaths(data, module)) << std::string(data.begin(), data.end());
+    } else {
+      EXPECT_EQ(data, e.data);
+    }
   }
   DWORD number = 0;
   EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kAddinKey, L"LoadBehavior", number));

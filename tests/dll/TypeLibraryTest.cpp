@@ -154,7 +154,9 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
       ExpectedParam want = Expected(m.params[p].kind);
       const ELEMDESC& e = f->lprgelemdescParam[p];
       EXPECT_EQ(e.tdesc.vt, want.outer);
-      if (want.inner != VT_EMPTY) EXPECT_EQ(e.tdesc.lptdesc->vt, want.inner);
+      if (want.inner != VT_EMPTY) {
+        EXPECT_EQ(e.tdesc.lptdesc->vt, want.inner);
+      }
       EXPECT_EQ(e.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FRETVAL), want.flags);
     }
     for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
