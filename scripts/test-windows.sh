@@ -4,7 +4,8 @@
 #
 #   scripts/test-windows.sh
 #
-# Environment: VELLICOR_MINGW_BUILD_DIR (default build/mingw), VELLICOR_JOBS (default 2),
+# Environment: VELLICOR_MINGW_BUILD_DIR (default build/mingw), VELLICOR_NATIVE_BUILD_DIR (default
+# build/native, where the native `vellicor` the harness tests compare with is built), VELLICOR_JOBS (default 2),
 # VELLICOR_WINE_TEST_TIMEOUT (seconds per test program, default 300).
 # Expects the packages of `scripts/install-deps.sh windows`.
 set -uo pipefail
@@ -19,7 +20,14 @@ wineserver=/usr/lib/wine/wineserver64   # the bare server: the wrapper script fo
 phase_start=$SECONDS
 phase() { echo "== $1 ($((SECONDS - phase_start)) s)"; phase_start=$SECONDS; }
 
-cmake --preset mingw -B "$build" || exit 1
+# The harness tests compare what the add-in sends under Wine with what the native `vellicor`
+# tool sends for the same workbook: that tool is built first (a no-op after scripts/test.sh).
+native_build=${VELLICOR_NATIVE_BUILD_DIR:-$root/build/native}
+cmake --preset native -B "$native_build" >/dev/null || exit 1
+cmake --build "$native_build" -j"$jobs" --target vellicor || exit 1
+phase "native vellicor"
+
+cmake --preset mingw -B "$build" -DVELLICOR_NATIVE_VELLICOR="$native_build/tools/vellicor" || exit 1
 cmake --build "$build" -j"$jobs" || exit 1
 phase "mingw build"
 
