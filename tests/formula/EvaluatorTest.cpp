@@ -324,6 +324,9 @@ TEST_F(Evaluator, StaysWithinItsLimits) {
   std::u16string signs = std::u16string(100, u'-') + u"1";
   for (const std::u16string& f : {longText, nested, chain, signs})
     EXPECT_EQ(Describe(Evaluate(f, at, limits)), "e:#VALUE!") << f.size();
+  std::u16string within = u"1";
+  for (int i = 0; i < 499; ++i) within += u"+1";
+  EXPECT_EQ(Describe(Evaluate(within, at, limits)), "n:500");
 
   limits.maxSteps = 500;
   Check({
