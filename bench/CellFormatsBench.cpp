@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addin/VellicorAddin.h"
+#include "bench/support/ImportLoop.h"
 #include "bench/support/RatioReporter.h"
 #include "import/CellRecord.h"
 #include "options/Registry.h"
@@ -22,15 +23,6 @@ namespace xl = model::xl;
 constexpr int kRows = 200, kColumns = 50;
 
 enum class Kind { Plain, RichText, Conditions };
-
-// The plain sheet of bench_cell_loop: numbers and short texts in turn.
-void FillPlain(model::Sheet& sheet) {
-  for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kColumns; ++c) {
-      if ((r + c) % 2) sheet.At(r, c).value = model::CellValue::Number(r * 1000.0 + c);
-      else sheet.At(r, c).value = model::CellValue::Text(u"Item " + std::u16string(1, char16_t(u'A' + c % 26)));
-    }
-}
 
 // Twelve characters in three runs: bold, italic, plain.
 void FillRichText(model::Sheet& sheet) {
@@ -72,28 +64,14 @@ void AddRules(model::Sheet& sheet) {
 }
 
 void RunImports(benchmark::State& state, Kind kind) {
-  platform::sim::SimPlatform sim;
   auto host = standin::HostApplication::Create();
   auto book = std::make_unique<model::Workbook>();
   model::Sheet& sheet = book->AddSheet(u"Data");
   if (kind == Kind::RichText) FillRichText(sheet);
-  else FillPlain(sheet);
+  else bench::FillPlain(sheet, kRows, kColumns);
   if (kind == Kind::Conditions) AddRules(sheet);
   host->AddWorkbook(std::move(book));
-
-  std::size_t bytes = 0;
-  sim.windows.CreateTitledWindow(kCompanionWindowTitle, [&](const platform::WindowMessage& m) -> std::intptr_t {
-    bytes += m.data.size();
-    return 1;
-  });
-  CVellicorAddin addin;
-  addin.OnConnection(host->ApplicationObject(), nullptr);
-  for (auto _ : state) {
-    if (addin.ImportWorksheet(0) != 0) state.SkipWithError("import failed");
-  }
-  benchmark::DoNotOptimize(bytes);
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
-  CRegistry::ResetRoot();
+  bench::RunSheetImports(state, host, kRows * kColumns, bench::Receiver::Copies);
 }
 
 void BM_PlainCells(benchmark::State& state) { RunImports(state, Kind::Plain); }

@@ -151,18 +151,27 @@ LSTATUS SimRegistry::DeleteKey(RegKey parent, std::u16string_view subKey) {
   return status;
 }
 
+namespace {
+
+// The name of the index-th entry of a key's children or values (both maps keep the first spelling).
+template <typename Map, typename NameOf>
+LSTATUS NameAt(const Map& entries, std::uint32_t index, std::u16string& name, NameOf nameOf) {
+  if (index >= entries.size()) return ERROR_NO_MORE_ITEMS;
+  auto it = entries.begin();
+  std::advance(it, index);
+  name = nameOf(it->second);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
 LSTATUS SimRegistry::EnumKey(RegKey key, std::uint32_t index, std::u16string& name) {
   Path path;
   if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  LSTATUS status = ERROR_NO_MORE_ITEMS;
+  LSTATUS status = ERROR_KEY_DELETED;
   store_.Read([&](const RegistryTree& tree) {
-    const RegNode* node = Find(tree, path);
-    if (!node) { status = ERROR_KEY_DELETED; return; }
-    if (index >= node->children.size()) return;
-    auto it = node->children.begin();
-    std::advance(it, index);
-    name = it->second->name;
-    status = ERROR_SUCCESS;
+    if (const RegNode* node = Find(tree, path))
+      status = NameAt(node->children, index, name, [](const auto& child) { return child->name; });
   });
   return status;
 }
@@ -170,15 +179,10 @@ LSTATUS SimRegistry::EnumKey(RegKey key, std::uint32_t index, std::u16string& na
 LSTATUS SimRegistry::EnumValue(RegKey key, std::uint32_t index, std::u16string& name) {
   Path path;
   if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  LSTATUS status = ERROR_NO_MORE_ITEMS;
+  LSTATUS status = ERROR_KEY_DELETED;
   store_.Read([&](const RegistryTree& tree) {
-    const RegNode* node = Find(tree, path);
-    if (!node) { status = ERROR_KEY_DELETED; return; }
-    if (index >= node->values.size()) return;
-    auto it = node->values.begin();
-    std::advance(it, index);
-    name = it->second.name;
-    status = ERROR_SUCCESS;
+    if (const RegNode* node = Find(tree, path))
+      status = NameAt(node->values, index, name, [](const RegValue& value) { return value.name; });
   });
   return status;
 }

@@ -105,7 +105,12 @@ std::u16string Workbook::DisplayText(const Sheet& sheet, std::int32_t row, std::
   const CellValue& v = cell->value;
   switch (v.kind) {
     case ValueKind::Empty: return {};
-    case ValueKind::Text: return numfmt::FormatText(Style(cell->style).numberFormat, v.text).text;
+    case ValueKind::Text: {
+      // Text under General or "@" shows as it is: the common case skips the format parser.
+      const std::u16string& format = Style(cell->style).numberFormat;
+      if (format == u"General" || format == u"@") return v.text;
+      return numfmt::FormatText(format, v.text).text;
+    }
     case ValueKind::Boolean: return v.number != 0 ? u"TRUE" : u"FALSE";
     case ValueKind::Error: return std::u16string(ErrorText(static_cast<std::int32_t>(v.number)));
     case ValueKind::Number: return numfmt::FormatNumber(Style(cell->style).numberFormat, v.number, date1904).text;
