@@ -40,6 +40,7 @@ auto FindInRow(Row& cells, std::int32_t col) {
 const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
   // Readers ask for many properties of one cell in a row: remember the row last found (rows are
   // map nodes, so the pointer stays valid while other rows are added).
+  if (row == foundRow_ && foundCells_ && col == foundColumn_) return foundCell_;
   if (row != foundRow_ || !foundCells_) {
     auto r = rows_cells_.find(row);
     if (r == rows_cells_.end()) return nullptr;
@@ -47,10 +48,13 @@ const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
     foundCells_ = &r->second;
   }
   auto it = FindInRow(*foundCells_, col);
-  return it != foundCells_->end() && it->column_ == col ? &*it : nullptr;
+  foundColumn_ = col;
+  foundCell_ = it != foundCells_->end() && it->column_ == col ? &*it : nullptr;
+  return foundCell_;
 }
 
 Cell& Sheet::At(std::int32_t row, std::int32_t col) {
+  foundColumn_ = 0;  // a new cell may move the cells of its row
   // A row is usually filled before the next one starts: give the finished row back its spare
   // capacity, so that a loaded sheet holds no more than its cells.
   if (row != lastRow_) {

@@ -165,6 +165,8 @@ class Sheet {
   std::int32_t lastRow_ = 0;  // the row of the last cell created
   mutable std::int32_t foundRow_ = 0;  // the row last found by Find
   mutable const RowCells* foundCells_ = nullptr;
+  mutable std::int32_t foundColumn_ = 0;  // and the cell last found in it (0: none remembered)
+  mutable const Cell* foundCell_ = nullptr;
   double defaultColumnWidth_ = 48;  // 8.43 characters of an 11-point Calibri
   double defaultRowHeight_ = 15;
   std::map<std::int32_t, Line> columns_, rows_;
