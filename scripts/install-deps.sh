@@ -3,7 +3,7 @@
 #
 #   scripts/install-deps.sh [native|windows|all]...     (default: all)
 #
-#   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl
+#   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl, xlsxwriter
 #   windows  MinGW-w64 cross compiler, Wine, zlib for MinGW (plus CMake/Ninja/GoogleTest sources)
 #   all      both
 #
@@ -16,7 +16,7 @@ native_packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   zlib1g-dev
-  python3-openpyxl   # sample-workbook script and benchmarks; installs for /usr/bin/python3
+  python3-openpyxl python3-xlsxwriter   # sample-workbook script and benchmarks (for /usr/bin/python3)
 )
 windows_packages=(
   cmake ninja-build googletest   # GoogleTest is built from /usr/src/googletest with the cross toolchain
