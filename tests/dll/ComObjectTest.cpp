@@ -14,6 +14,7 @@
 #include "spreadsheet/host/HostApplication.h"
 #include "tools/win32/harness/BoxAnswerer.h"
 #include "DllTestSupport.h"
+#include "addin/win32/Guids.h"
 
 #include <olectl.h>
 
@@ -23,16 +24,7 @@
 namespace vellicor::dlltest {
 namespace {
 
-GUID ToGuid(const Guid& g) {
-  GUID out{};
-  out.Data1 = g.data1;
-  out.Data2 = g.data2;
-  out.Data3 = g.data3;
-  for (int i = 0; i < 8; ++i) out.Data4[i] = g.data4[i];
-  return out;
-}
-
-const GUID kClsid = ToGuid(CLSID_VellicorAddin);
+const GUID kClsid = library::ToIid(CLSID_VellicorAddin);
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
@@ -69,21 +61,21 @@ class AddinClass : public ::testing::Test {
 TEST_F(AddinClass, AnswersItsInterfaceTableWithOneIdentity) {
   for (const InterfaceEntry& entry : AddinObject::Interfaces()) {
     Ref<IUnknown> face, identity;
-    ASSERT_EQ(object_->QueryInterface(ToGuid(entry.iid), face.Void()), S_OK) << text::ToUtf8(entry.iid.ToString());
+    ASSERT_EQ(object_->QueryInterface(library::ToIid(entry.iid), face.Void()), S_OK) << text::ToUtf8(entry.iid.ToString());
     ASSERT_EQ(face->QueryInterface(::IID_IUnknown, identity.Void()), S_OK);
     EXPECT_EQ(identity.get(), object_.get());
   }
   Ref<IUnknown> addin, dispatch, none;
-  Query(ToGuid(IID_IVellicorAddin), addin);
+  Query(library::ToIid(IID_IVellicorAddin), addin);
   Query(::IID_IDispatch, dispatch);
   EXPECT_EQ(addin.get(), dispatch.get());  // IDispatch is the automation interface itself
   EXPECT_EQ(object_->QueryInterface(::IID_IClassFactory, none.Void()), E_NOINTERFACE);
 
   Ref<ISupportErrorInfo> errors;
   Query(::IID_ISupportErrorInfo, errors);
-  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(ToGuid(IID_IVellicorAddin)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(library::ToIid(IID_IVellicorAddin)), S_OK);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(::IID_IDispatch), S_FALSE);
-  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(ToGuid(IID_IRibbonExtensibility)), S_FALSE);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(library::ToIid(IID_IRibbonExtensibility)), S_FALSE);
 }
 
 // The ribbon finds its callbacks by name: every name of the table gives its DISPID.
@@ -110,8 +102,8 @@ TEST_F(AddinClass, DispatchNamesAreTheTypeLibrarys) {
 
   // The Office interfaces answer their own names.
   Ref<IDispatch> connection, ribbon;
-  Query(ToGuid(IID__IDTExtensibility2), connection);
-  Query(ToGuid(IID_IRibbonExtensibility), ribbon);
+  Query(library::ToIid(IID__IDTExtensibility2), connection);
+  Query(library::ToIid(IID_IRibbonExtensibility), ribbon);
   EXPECT_EQ(IdOf(connection.get(), L"OnConnection"), 1);
   EXPECT_EQ(IdOf(connection.get(), L"OnBeginShutdown"), 5);
   EXPECT_EQ(IdOf(connection.get(), L"OnRibbonFinish"), DISP_E_UNKNOWNNAME);
@@ -123,7 +115,7 @@ TEST_F(AddinClass, DispatchNamesAreTheTypeLibrarys) {
 TEST_F(AddinClass, InvokeCallsThroughTheTypeLibrary) {
   Ref<IDispatch> dispatch, connection;
   Query(::IID_IDispatch, dispatch);
-  Query(ToGuid(IID__IDTExtensibility2), connection);
+  Query(library::ToIid(IID__IDTExtensibility2), connection);
 
   VARIANT control, result;
   VariantInit(&control);

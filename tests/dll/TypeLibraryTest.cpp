@@ -8,18 +8,10 @@
 #include "addin/com/Identifiers.h"
 #include "addin/text/Utf16.h"
 #include "DllTestSupport.h"
+#include "addin/win32/Guids.h"
 
 namespace vellicor::dlltest {
 namespace {
-
-GUID ToGuid(const Guid& g) {
-  GUID out{};
-  out.Data1 = g.data1;
-  out.Data2 = g.data2;
-  out.Data3 = g.data3;
-  for (int i = 0; i < 8; ++i) out.Data4[i] = g.data4[i];
-  return out;
-}
 
 std::string Narrow(BSTR text) {
   std::u16string s = text ? std::u16string(reinterpret_cast<const char16_t*>(text), SysStringLen(text)) : u"";
@@ -69,7 +61,7 @@ class TypeLibrary : public ::testing::Test {
 TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
   TLIBATTR* lib = nullptr;
   ASSERT_EQ(library_->GetLibAttr(&lib), S_OK);
-  EXPECT_TRUE(IsEqualGUID(lib->guid, ToGuid(LIBID_VELLICORLib)));
+  EXPECT_TRUE(IsEqualGUID(lib->guid, library::ToIid(LIBID_VELLICORLib)));
   EXPECT_EQ(lib->wMajorVerNum, 1);
   EXPECT_EQ(lib->wMinorVerNum, 0);
   EXPECT_EQ(lib->lcid, 0x0409u);
@@ -84,7 +76,7 @@ TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
   SysFreeString(help);
 
   Ref<ITypeInfo> coclass;
-  GUID clsid = ToGuid(CLSID_VellicorAddin);
+  GUID clsid = library::ToIid(CLSID_VellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(clsid, coclass.Out()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
@@ -110,7 +102,7 @@ TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
 // Names, DISPIDs, slots, help strings and parameters of all thirteen methods come from the table.
 TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
   Ref<ITypeInfo> dispatch, vtable;
-  GUID iid = ToGuid(IID_IVellicorAddin);
+  GUID iid = library::ToIid(IID_IVellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(dispatch->GetTypeAttr(&attr), S_OK);
@@ -168,7 +160,7 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
 TEST_F(TypeLibrary, PicturesComeFromTheStandardLibrary) {
   Ref<ITypeInfo> dispatch, vtable, picture;
   Ref<ITypeLib> stdole;
-  GUID iid = ToGuid(IID_IVellicorAddin);
+  GUID iid = library::ToIid(IID_IVellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
   HREFTYPE ref = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &ref), S_OK);
@@ -202,7 +194,7 @@ TEST_F(TypeLibrary, OfficeInterfacesHaveTheirPublishedSlots) {
   };
   for (const Slot& s : slots) {
     Ref<ITypeInfo> dispatch, vtable;
-    GUID iid = ToGuid(*s.iid);
+    GUID iid = library::ToIid(*s.iid);
     ASSERT_EQ(office_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
     HREFTYPE ref = 0;
     ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &ref), S_OK);
