@@ -1,5 +1,7 @@
 // The dialog templates of the add-in, declared once; both platform backends build their windows
-// from this table (the Windows resource script is generated from it).
+// from this table (the Windows resource script is generated from it). Each template and control
+// carries its English and its Japanese text: the library holds every dialog in both languages
+// with the same control numbers, and the platform backends build the English one.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ struct ControlTemplate {
   std::u16string_view text;       // initial text
   std::int16_t x, y, width, height;
   std::uint32_t style;            // window and control style bits
+  std::u16string_view japanese = {};  // the text in the Japanese resources
 };
 
 struct DialogTemplate {
@@ -37,7 +40,22 @@ struct DialogTemplate {
   std::uint32_t style;          // window style bits
   std::span<const ControlTemplate> controls = {};
   std::uint16_t number = 0;     // resource id of a numbered template (0 for a named one)
+  std::u16string_view japaneseCaption = {};
 };
+
+// The languages of the library's resources, as Windows language ids.
+enum class Language : std::uint16_t { English = 1033, Japanese = 1041 };
+inline constexpr Language kLanguages[] = {Language::English, Language::Japanese};
+
+// Japanese templates that carry a font use the Japanese UI font.
+inline constexpr std::u16string_view kJapaneseFontName = u"MS UI Gothic";
+constexpr std::int16_t kJapaneseFontPoints = 9;
+
+// A template's texts in one language; a text the table lacks in Japanese falls back to English.
+std::u16string_view Caption(const DialogTemplate& dialog, Language language);
+std::u16string_view Text(const ControlTemplate& control, Language language);
+std::u16string_view FontName(const DialogTemplate& dialog, Language language);
+std::int16_t FontPoints(const DialogTemplate& dialog, Language language);
 
 std::span<const DialogTemplate> Dialogs();
 const DialogTemplate* FindDialog(std::u16string_view name);
