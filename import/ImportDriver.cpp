@@ -1,5 +1,7 @@
 // CVellicorAddin::ImportWorksheet: chooses the range, frames the transfer to the companion and
 // turns every failure into a result code and, for most, a report.
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +69,12 @@ DispatchPtr TryGetObject(Dispatch& obj, Member m, HRESULT& hr) {
     hr = e.Error();
     return nullptr;
   }
+}
+
+// Number of the last row (or column) of a range that starts at `first` and spans `count`.
+std::int32_t LastIndex(std::int32_t first, std::int32_t count) {
+  const std::int64_t last = static_cast<std::int64_t>(std::max(first, 1)) + count - 1;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(last, count, INT32_MAX));
 }
 
 std::vector<std::u16string> SplitAreas(std::u16string_view text) {
@@ -161,7 +169,15 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
           Trace(kSource, 1513);
         }
         Trace(kSource, 1518);
-        if (used && rows < 300 && columns < 150) {
+        const bool small = rows < 300 && columns < 150;
+        if (used && !small) {
+          // The block below starts at A1: bound it by the used range's last row and column
+          // numbers, not its counts, or a used range that starts below or right of A1 loses
+          // its last rows and columns.
+          rows = LastIndex(used->Get(Member::Row).ToInt32(), rows);
+          columns = LastIndex(used->Get(Member::Column).ToInt32(), columns);
+        }
+        if (used && small) {
           range = used;
         } else {
           DispatchPtr cells = sheet->GetObject(Member::Cells);

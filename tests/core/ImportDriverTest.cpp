@@ -85,7 +85,8 @@ TEST_F(ImportDriver, PrintAreaCountsAsSelectedRange) {
 
 struct TrimCase {
   const char* name;
-  std::int32_t usedRows, usedColumns;  // a formatted cell makes the used range this big
+  std::int32_t firstRow, firstColumn;  // a value makes the used range start here
+  std::int32_t usedRows, usedColumns;  // a formatted cell makes the used range end here
   std::int32_t lastRow, lastColumn;    // the last cell with a value
   const char* expectedSize;
 };
@@ -95,17 +96,23 @@ class Trimming : public ImportDriver, public ::testing::WithParamInterface<TrimC
 TEST_P(Trimming, LargeUsedRangeIsBoundByTheLastCellPlusAFifth) {
   const auto& c = GetParam();
   SetNumber(c.lastRow, c.lastColumn, 1);
-  SetNumber(1, 1, 1);
+  SetNumber(c.firstRow, c.firstColumn, 1);
   Sheet().At(c.usedRows, c.usedColumns).style = Book().AddStyle([] { model::CellStyle s; s.wrapText = true; return s; }());
   Connect();
   EXPECT_EQ(Import(0), 0);
   EXPECT_EQ(received_.kinds.front(), c.expectedSize);
 }
 
+// A large used range that does not start at A1 keeps its last rows and columns: the block from
+// A1 reaches its last row and column numbers.
 INSTANTIATE_TEST_SUITE_P(Cases, Trimming,
-                         ::testing::Values(TrimCase{"rows", 1000, 10, 100, 10, "size 120 10"},
-                                           TrimCase{"columns", 5, 160, 5, 12, "size 5 14"},
-                                           TrimCase{"small", 20, 10, 20, 10, "size 20 10"}),
+                         ::testing::Values(TrimCase{"rows", 1, 1, 1000, 10, 100, 10, "size 120 10"},
+                                           TrimCase{"columns", 1, 1, 5, 160, 5, 12, "size 5 14"},
+                                           TrimCase{"small", 1, 1, 20, 10, 20, 10, "size 20 10"},
+                                           TrimCase{"rowsFromB2", 2, 2, 400, 11, 400, 11, "size 400 11"},
+                                           TrimCase{"rowsFromB2Trimmed", 2, 2, 1000, 11, 200, 11, "size 240 11"},
+                                           TrimCase{"columnsFromC1", 1, 3, 5, 179, 5, 179, "size 5 179"},
+                                           TrimCase{"smallFromB2", 2, 2, 20, 11, 20, 11, "size 19 10"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportDriver, EmptySheetImportsTheUsedRangeAtA1) {
