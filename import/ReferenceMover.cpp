@@ -1,6 +1,7 @@
 #include "import/ReferenceMover.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "addin/text/Utf16.h"
 
@@ -17,23 +18,27 @@ bool IsTokenChar(char16_t c) { return IsLetter(c) || IsDigit(c) || c == u'$'; }
 // these addresses does; only capital letters reach here from the host's address texts.
 std::int32_t LetterValue(char16_t c) { return static_cast<std::int32_t>(c) - 64; }
 
+// The host's last column, XFD.
+constexpr std::int32_t kMaxColumn = 16384;
+
 struct Reference {
   bool columnFixed = false, rowFixed = false;
   std::int32_t column = 0, row = 0;
 };
 
-// "$A2", "B$1", "AB12": optional '$', one or two letters, optional '$', digits.
+// "$A2", "B$1", "AB12", "XFD7": optional '$', one to three letters naming a column up to XFD,
+// optional '$', digits.
 bool ParseReference(std::u16string_view t, Reference& ref) {
   std::size_t i = 0;
   if (i < t.size() && t[i] == u'$') { ref.columnFixed = true; ++i; }
   std::size_t letters = 0;
   std::int32_t column = 0;
-  while (i < t.size() && IsLetter(t[i]) && letters < 2) {
+  while (i < t.size() && IsLetter(t[i]) && letters < 3) {
     column = letters == 0 ? LetterValue(t[i]) : 26 * column + LetterValue(t[i]);
     ++i;
     ++letters;
   }
-  if (!letters) return false;
+  if (!letters || column > kMaxColumn) return false;
   if (i < t.size() && t[i] == u'$') { ref.rowFixed = true; ++i; }
   if (i >= t.size() || !IsDigit(t[i])) return false;
   std::int64_t row = 0;
@@ -80,13 +85,12 @@ CellPosition FindAnchor(std::u16string_view g) {
 
 std::u16string AbsoluteAddressOf(std::int32_t row, std::int32_t column) {
   if (row < 1 || column < 1) return {};
+  char16_t letters[8];
+  std::size_t n = 0;
+  for (std::int32_t c = column; c > 0 && n < std::size(letters); c = (c - 1) / 26)
+    letters[n++] = static_cast<char16_t>(u'A' + (c - 1) % 26);
   std::u16string s = u"$";
-  if (column <= 26) {
-    s += static_cast<char16_t>(u'A' + column - 1);
-  } else {
-    s += static_cast<char16_t>(u'A' + (column - 1) / 26 - 1);
-    s += static_cast<char16_t>(u'A' + (column - 1) % 26);
-  }
+  while (n) s += letters[--n];
   s += u'$';
   s += text::Widen(std::to_string(row));
   return s;
@@ -103,6 +107,26 @@ std::u16string MoveReferences(std::u16string_view formula, std::u16string_view c
   out.reserve(formula.size() + 16);
   std::size_t i = 0;
   while (i < formula.size()) {
+    if (formula[i] == u'"' || formula[i] == u'\'') {
+      // A string literal ("DN50") or a quoted sheet name ('Line 2'!A1) is text, not references:
+      // copy it whole; a doubled quote inside is an escaped one.
+      const char16_t quote = formula[i];
+      std::size_t end = i + 1;
+      while (end < formula.size()) {
+        if (formula[end] == quote) {
+          if (end + 1 < formula.size() && formula[end + 1] == quote) {
+            end += 2;
+            continue;
+          }
+          ++end;
+          break;
+        }
+        ++end;
+      }
+      out.append(formula.substr(i, end - i));
+      i = end;
+      continue;
+    }
     if (!IsTokenChar(formula[i])) {
       out += formula[i++];
       continue;
@@ -111,8 +135,10 @@ std::u16string MoveReferences(std::u16string_view formula, std::u16string_view c
     while (i < formula.size() && IsTokenChar(formula[i])) ++i;
     std::u16string_view token = formula.substr(start, i - start);
     Reference ref;
+    // A token right before '(' names a function (LOG10), even when it reads like a cell.
     bool candidate = (IsLetter(token[0]) || token[0] == u'$') && token.size() >= 2 && token.size() <= 12 &&
-                     std::count(token.begin(), token.end(), u'$') <= 1;
+                     std::count(token.begin(), token.end(), u'$') <= 1 &&
+                     !(i < formula.size() && formula[i] == u'(');
     if (!candidate || !ParseReference(token, ref) || ref.column == 0 || ref.row == 0 || (ref.rowFixed && ref.columnFixed)) {
       out += token;
       continue;

@@ -14,14 +14,14 @@ struct CellPosition {
   std::int32_t row = 0, column = 0;
 };
 
-// "$C$7" -> (7, 3): '$', one or two letters, '$', decimal row. Anything else does not parse.
+// "$C$7" -> (7, 3): '$', one to three letters (A to XFD), '$', decimal row. Anything else does
+// not parse.
 bool ParseAbsoluteAddress(std::u16string_view text, CellPosition& out);
 
 // The anchor of an applies-to text ("$B$2:$D$9,$F$2"): (65535, 65535) when no piece parses.
 CellPosition FindAnchor(std::u16string_view appliesTo);
 
-// The absolute address of a cell: "$C$7"; columns past Z get two letters ("$AA$1"). Empty for a
-// row or column below 1.
+// The absolute address of a cell: "$C$7", "$AA$1", "$XFD$9". Empty for a row or column below 1.
 std::u16string AbsoluteAddressOf(std::int32_t row, std::int32_t column);
 
 // Moves the references of `formula` to `cell` (an absolute address such as "$C$5") from the

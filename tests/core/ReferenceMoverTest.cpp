@@ -28,6 +28,16 @@ TEST(ReferenceMover, MovesRelativePartsFromTheAnchorToTheCell) {
       {u"A1", u"$C$5", u"$B$2:$D$9", 11, u"A1"},                     // old host: unchanged
       {u"A1", u"C5", u"$B$2", 16, u"A1"},                            // cell does not parse
       {u"A1", u"$C$5", u"", 16, u"$A$1"},                            // no anchor: (65535, 65535)... see below
+      // Literals and quoted sheet names are text: product codes such as DN50 or PN16 stay.
+      {u"ISNUMBER(SEARCH(\"AB1\",A1))", u"$A$3", u"$A$1:$A$9", 16, u"ISNUMBER(SEARCH(\"AB1\",$A$3))"},
+      {u"A1=\"say \"\"DN50\"\" M12\"&B1", u"$A$2", u"$A$1", 16, u"$A$2=\"say \"\"DN50\"\" M12\"&$B$2"},
+      {u"'Line A1'!B1>0", u"$B$2", u"$B$1", 16, u"'Line A1'!$B$2>0"},
+      {u"A1=\"PN16", u"$A$2", u"$A$1", 16, u"$A$2=\"PN16"},   // unterminated literal: left as it is
+      // Three-letter columns up to XFD move; past XFD a token is no reference.
+      {u"AAA1>0", u"$AAB$2", u"$AAA$1", 16, u"$AAB$2>0"},
+      {u"XFC1", u"$XFD$1", u"$XFC$1", 16, u"$XFD$1"},
+      {u"XFE1+ABCD1", u"$A$2", u"$A$1", 16, u"XFE1+ABCD1"},
+      {u"ZZ1", u"$AAA$1", u"$ZZ$1", 16, u"$AAA$1"},
   };
   for (const auto& c : cases) {
     std::vector<std::u16string> reports;
@@ -54,6 +64,9 @@ TEST(ReferenceMover, AnchorRule) {
   EXPECT_EQ(anchor.row, 65535);
   EXPECT_EQ(anchor.column, 65535);
   // A single cell becomes the anchor only when it is above and left of the current one.
+  anchor = FindAnchor(u"$AAA$3:$AAB$4");
+  EXPECT_EQ(anchor.row, 3);
+  EXPECT_EQ(anchor.column, 703);
   anchor = FindAnchor(u"$B$2,$A$5");
   EXPECT_EQ(anchor.row, 2);
   EXPECT_EQ(anchor.column, 2);
@@ -63,6 +76,9 @@ TEST(ReferenceMover, LongFormulasStayAsTheyAre) {
   std::u16string longFormula(1024, u'A');
   EXPECT_EQ(MoveReferences(longFormula, u"$B$2", u"$B$2", 16, [](std::u16string_view) {}), longFormula);
   EXPECT_EQ(AbsoluteAddressOf(3, 27), u"$AA$3");
+  EXPECT_EQ(AbsoluteAddressOf(3, 702), u"$ZZ$3");
+  EXPECT_EQ(AbsoluteAddressOf(3, 703), u"$AAA$3");
+  EXPECT_EQ(AbsoluteAddressOf(1, 16384), u"$XFD$1");
   EXPECT_EQ(AbsoluteAddressOf(0, 1), u"");
 }
 
