@@ -1,7 +1,10 @@
 #include "options/Registry.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "addin/text/Utf16.h"
@@ -107,16 +110,39 @@ bool CRegistry::WriteString(std::u16string_view subKey, std::u16string_view name
 }
 
 double CRegistry::ParseLeadingNumber(std::u16string_view text) {
-  // strtod's rule: leading blanks, sign, digits, decimal point, exponent; nothing more.
-  std::string narrow;
-  for (char16_t c : text) {
-    if (c > 0x7F) break;
-    narrow.push_back(static_cast<char>(c));
+  // The leading decimal number: blanks, sign, digits with at most one point, an exponent when
+  // digits follow it. Hexadecimal, "inf" and "nan" are not numbers here, and a value too large
+  // for a double reads as 0 like any text that is no number.
+  auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    if (text[i] == u'-') number.push_back('-');
+    ++i;
   }
-  const char* begin = narrow.c_str();
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  return end == begin ? 0.0 : v;
+  std::size_t digits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i, ++digits) number.push_back(static_cast<char>(text[i]));
+  if (i < text.size() && text[i] == u'.') {
+    number.push_back('.');
+    for (++i; i < text.size() && isDigit(text[i]); ++i, ++digits) number.push_back(static_cast<char>(text[i]));
+  }
+  if (digits == 0) return 0.0;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent.push_back(static_cast<char>(text[j++]));
+    std::size_t expDigits = 0;
+    for (; j < text.size() && isDigit(text[j]); ++j, ++expDigits) exponent.push_back(static_cast<char>(text[j]));
+    if (expDigits) number += exponent;
+  }
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small is 0 anyway; too large is no usable setting.
+    return 0.0;
+  }
+  return ec == std::errc() ? value : 0.0;
 }
 
 double CRegistry::ReadReal(std::u16string_view subKey, std::u16string_view name, std::u16string_view def) {

@@ -69,10 +69,17 @@ TEST_F(RegistryTest, ReadDwordTakesAnyDataOfFourBytesOrLess) {
 }
 
 TEST_F(RegistryTest, RealsParseTheLeadingNumber) {
-  EXPECT_EQ(CRegistry::ParseLeadingNumber(u"-1.16"), -1.16);
-  EXPECT_EQ(CRegistry::ParseLeadingNumber(u"  72pt"), 72);
-  EXPECT_EQ(CRegistry::ParseLeadingNumber(u"abc"), 0);
-  EXPECT_EQ(CRegistry::ParseLeadingNumber(u""), 0);
+  const struct { const char16_t* text; double value; } cases[] = {
+      {u"-1.16", -1.16}, {u"  72pt", 72}, {u"abc", 0}, {u"", 0}, {u"+.5", 0.5}, {u"5.", 5},
+      {u"\t1e3x", 1000}, {u"2E-2", 0.02}, {u"3e", 3}, {u"3e+", 3}, {u"1.2.3", 1.2}, {u"-", 0}, {u".", 0},
+      // Only decimal numbers: no hexadecimal, infinity or NaN, and nothing out of range.
+      {u"0x10", 0}, {u"inf", 0}, {u"-INFINITY", 0}, {u"nan", 0}, {u"1e999", 0}, {u"1e-999", 0},
+      {u"\u00A012", 0},  // a non-breaking space is no blank
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CRegistry::ParseLeadingNumber(c.text), c.value)
+        << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+  }
 }
 
 TEST_F(RegistryTest, WithoutRootEveryOperationFails) {
