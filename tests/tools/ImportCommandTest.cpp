@@ -92,6 +92,10 @@ TEST_F(ImportCommand, BadInputNamesTheProblem) {
   EXPECT_EQ(Run({"demo", "--select", "NoSuchName"}), 2);
   EXPECT_NE(err_.str().find("\"NoSuchName\""), std::string::npos);
   EXPECT_EQ(Run({"demo", "--bogus"}), -1);
+  for (const char* empty : {"", " "}) {
+    EXPECT_EQ(Run({"demo", "--select", empty}), -1);
+    EXPECT_NE(err_.str().find("--select needs a reference, got an empty one"), std::string::npos);
+  }
   EXPECT_EQ(Run({(dir_ / "missing.xlsx").string()}), 2);
   EXPECT_NE(err_.str().find("missing.xlsx"), std::string::npos);
 }

@@ -58,7 +58,11 @@ std::string ParseImportArguments(const std::vector<std::string>& args, ImportOpt
       return true;
     };
     if (a == "--sheet") { if (!value(o.sheet)) return "--sheet needs a sheet name"; }
-    else if (a == "--select") { if (!value(o.select)) return "--select needs a reference"; }
+    else if (a == "--select") {
+      // An empty reference would silently import the whole sheet instead of a selection.
+      if (!value(o.select)) return "--select needs a reference";
+      if (o.select.find_first_not_of(" \t") == std::string::npos) return "--select needs a reference, got an empty one";
+    }
     else if (a == "--out") { if (!value(o.out)) return "--out needs a file"; }
     else if (a == "--settings") { if (!value(o.settings)) return "--settings needs a file"; }
     else if (a == "--raw") o.raw = true;
