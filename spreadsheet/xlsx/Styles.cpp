@@ -222,13 +222,14 @@ std::int32_t HorizontalCode(std::string_view h) { return Lookup(kHorizontal, h, 
 std::int32_t VerticalCode(std::string_view v) { return Lookup(kVertical, v, xl::VAlignBottom); }
 std::int32_t UnderlineCode(std::string_view u) { return Lookup(kUnderline, u, xl::UnderlineSingle); }
 
-// Range.Orientation reports a rotation as its angle, 90 (text up) and -90 (text down)
-// included; only stacked text (255) and no rotation have codes of their own. xlUpward and
-// xlDownward are values one may set, not values the host reports for rotated text.
+// Range.Orientation reads back named codes for the four orientations the format dialog offers
+// by name (none, stacked, 90 up, 90 down) and the angle for every other rotation.
 std::int32_t OrientationCode(std::int64_t r) {
   if (r == 255) return xl::OrientVertical;
-  if (r > 0 && r <= 90) return static_cast<std::int32_t>(r);
-  if (r > 90 && r <= 180) return static_cast<std::int32_t>(-(r - 90));
+  if (r == 90) return xl::OrientUpward;
+  if (r == 180) return xl::OrientDownward;
+  if (r > 0 && r < 90) return static_cast<std::int32_t>(r);
+  if (r > 90 && r < 180) return static_cast<std::int32_t>(-(r - 90));
   return xl::OrientHorizontal;
 }
 

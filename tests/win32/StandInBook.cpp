@@ -15,7 +15,7 @@ std::shared_ptr<standin::HostApplication> MakeStandInHost() {
   rich.font.italic = true;
   rich.font.color = 0x0000FF;
   rich.wrapText = true;
-  rich.orientation = 90;
+  rich.orientation = -4171;  // text rotated 90 degrees up
   rich.verticalAlignment = -4108;
   sheet.At(8, 1) = model::Cell(model::CellValue::Number(45000), book->AddStyle(date));
   sheet.At(8, 2) = model::Cell(model::CellValue::Number(1234.5), book->AddStyle(currency));

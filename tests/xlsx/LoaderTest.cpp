@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "spreadsheet/model/Codes.h"
+#include "spreadsheet/xlsx/Styles.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "xlsx/PackageFixture.h"
 
@@ -173,7 +174,17 @@ TEST(XlsxLoader, TurnsCellFormatsIntoHostCodes) {
   EXPECT_EQ(b.orientation, xl::OrientVertical);
   EXPECT_EQ(b.horizontalAlignment, xl::HAlignDistributed);
   EXPECT_EQ(b.verticalAlignment, xl::VAlignJustify);
-  EXPECT_EQ(wb->StyleOf(s, 1, 3).orientation, 90);  // text up: the host reports the angle
+  EXPECT_EQ(wb->StyleOf(s, 1, 3).orientation, xl::OrientUpward);
+}
+
+TEST(XlsxLoader, TextRotationReadsBackAsTheHostsOrientationCode) {
+  // textRotation: 0..90 counter-clockwise, 91..180 clockwise (90 + degrees down), 255 stacked.
+  const struct { std::int64_t rotation; std::int32_t code; } cases[] = {
+      {0, xl::OrientHorizontal}, {255, xl::OrientVertical}, {90, xl::OrientUpward},
+      {180, xl::OrientDownward}, {45, 45},  {1, 1},   {89, 89}, {91, -1}, {135, -45},
+      {179, -89},  {181, xl::OrientHorizontal}, {-5, xl::OrientHorizontal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xlsx::OrientationCode(c.rotation), c.code) << c.rotation;
 }
 
 TEST(XlsxLoader, UsesTheThemeAndIndexedColoursOfTheFile) {
