@@ -1,5 +1,6 @@
 // The library's resources as the system finds them, against the core's tables they are written
-// from: the registrar script, the button picture, and every dialog template in both languages.
+// from: the registrar script, the button picture, and every dialog template in both languages,
+// each with its own texts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,24 +155,24 @@ TEST_F(Resources, EveryDialogOfTheTableInBothLanguagesWithTheSameControls) {
   for (const auto& table : resources::Dialogs()) {
     std::wstring name(table.name.begin(), table.name.end());
     LPCWSTR id = table.number ? MAKEINTRESOURCEW(table.number) : name.c_str();
-    for (WORD language : {kEnglish, kJapanese}) {
-      SCOPED_TRACE(testing::Message() << text::ToUtf8(table.caption) << " language " << language);
-      std::string bytes = Bytes(MAKEINTRESOURCEW(5) /* RT_DIALOG */, id, language);
+    for (resources::Language language : resources::kLanguages) {
+      SCOPED_TRACE(testing::Message() << text::ToUtf8(table.caption) << " language " << static_cast<int>(language));
+      std::string bytes = Bytes(MAKEINTRESOURCEW(5) /* RT_DIALOG */, id, static_cast<WORD>(language));
       ASSERT_FALSE(bytes.empty());
       ParsedDialog d = Parse(bytes);
       EXPECT_EQ(d.style, table.style);
       EXPECT_EQ(d.width, table.width);
       EXPECT_EQ(d.height, table.height);
-      EXPECT_EQ(d.caption, table.caption);
-      EXPECT_EQ(d.fontName, table.fontName);
-      EXPECT_EQ(d.fontPoints, table.fontPoints);
+      EXPECT_EQ(d.caption, resources::Caption(table, language));
+      EXPECT_EQ(d.fontName, resources::FontName(table, language));
+      EXPECT_EQ(d.fontPoints, resources::FontPoints(table, language));
       ASSERT_EQ(d.controls.size(), table.controls.size());
       for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const auto& want = table.controls[i];
         const auto& got = d.controls[i];
         EXPECT_EQ(got.id, want.id);
         EXPECT_TRUE(SameClass(got.className, want.className)) << text::ToUtf8(got.className);
-        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.text, resources::Text(want, language));
         EXPECT_EQ(got.style, want.style | WS_CHILD);
         EXPECT_EQ(got.x, want.x);
         EXPECT_EQ(got.y, want.y);
@@ -180,6 +181,24 @@ TEST_F(Resources, EveryDialogOfTheTableInBothLanguagesWithTheSameControls) {
       }
     }
   }
+}
+
+// The Japanese texts survive the resource script's encoding: the same control of the same
+// dialog reads back in each language, the Japanese one in its own font.
+TEST_F(Resources, JapaneseTextsReadBackAsWritten) {
+  std::string english = Bytes(MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(resources::IDD_PW_CONFIRM), kEnglish);
+  std::string japanese = Bytes(MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(resources::IDD_PW_CONFIRM), kJapanese);
+  ASSERT_FALSE(english.empty());
+  ASSERT_FALSE(japanese.empty());
+  ParsedDialog en = Parse(english), ja = Parse(japanese);
+  ASSERT_EQ(ja.controls.size(), 5u);
+  ASSERT_EQ(en.controls.size(), 5u);
+  EXPECT_EQ(en.controls[4].text, u"Cancel");
+  EXPECT_EQ(ja.controls[4].text, u"キャンセル");
+  EXPECT_EQ(ja.controls[2].text, u"サーバーコピー更新");
+  EXPECT_EQ(ja.caption, en.caption);  // the product's name
+  EXPECT_EQ(ja.fontName, u"MS UI Gothic");
+  EXPECT_EQ(ja.fontPoints, 9);
 }
 
 }  // namespace

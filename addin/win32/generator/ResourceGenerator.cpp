@@ -88,7 +88,8 @@ bool FillTemplate(const std::string& in, const std::map<std::string, std::string
 }
 
 // A resource-script string literal: ASCII as it is, "" for a quote, \\ for a backslash, and
-// every other character as a \x escape of a wide literal, so the script needs no code page.
+// every other character as a four-digit \x escape of a wide literal (windres reads no more
+// digits), so the script needs no code page.
 std::string RcString(std::u16string_view text) {
   std::string s = "L\"";
   for (char16_t c : text) {
@@ -117,30 +118,29 @@ std::string Hex(std::uint32_t v) {
 // in-memory templates of the platform layer make it a child and keep the table's visibility.
 constexpr std::uint32_t kWsChild = 0x40000000u;
 
-void WriteDialog(std::ostream& out, const resources::DialogTemplate& d) {
+void WriteDialog(std::ostream& out, const resources::DialogTemplate& d, resources::Language language) {
   std::string id = d.number ? std::to_string(d.number) : Utf8(d.name);
   out << id << " DIALOG 0, 0, " << d.width << ", " << d.height << "\n";
   out << "STYLE " << Hex(d.style) << "\n";
-  out << "CAPTION " << RcString(d.caption) << "\n";
-  if (d.style & 0x40u) out << "FONT " << d.fontPoints << ", " << RcString(d.fontName) << "\n";
+  out << "CAPTION " << RcString(resources::Caption(d, language)) << "\n";
+  if (d.style & 0x40u)
+    out << "FONT " << resources::FontPoints(d, language) << ", " << RcString(resources::FontName(d, language)) << "\n";
   out << "BEGIN\n";
   for (const auto& c : d.controls) {
     std::uint32_t style = c.style | kWsChild;
-    out << "  CONTROL " << RcString(c.text) << ", " << c.id << ", " << RcString(c.className) << ", " << Hex(style);
+    out << "  CONTROL " << RcString(resources::Text(c, language)) << ", " << c.id << ", " << RcString(c.className)
+        << ", " << Hex(style);
     if (!(style & resources::WS_VISIBLE)) out << " | NOT 0x10000000";
     out << ", " << c.x << ", " << c.y << ", " << c.width << ", " << c.height << "\n";
   }
   out << "END\n\n";
 }
 
-struct Language {
-  int primary, sub;
-  const char* name;
-};
-
-// English (1033) and Japanese (1041) carry the same templates and control numbers. The tables
-// hold one text per control, which both languages take.
-constexpr Language kLanguages[] = {{0x09, 0x01, "English (1033)"}, {0x11, 0x01, "Japanese (1041)"}};
+// A resource script's LANGUAGE statement: primary and sub-language of a language id.
+std::string LanguageStatement(resources::Language language) {
+  auto id = static_cast<unsigned>(language);
+  return "LANGUAGE " + std::to_string(id & 0x3FFu) + ", " + std::to_string(id >> 10);
+}
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -154,10 +154,11 @@ std::string ResourceScript(const std::string& tlb, const std::string& officeTlb,
   out << resources::kRegistrarResourceId << " " << Utf8(resources::kRegistrarResourceType) << " " << Quoted(rgs) << "\n";
   out << resources::kButtonImageId << " " << Utf8(resources::kButtonImageType) << " " << Quoted(bmp) << "\n\n";
 
-  for (const Language& lang : kLanguages) {
-    out << "// " << lang.name << "\n";
-    out << "LANGUAGE " << lang.primary << ", " << lang.sub << "\n\n";
-    for (const auto& d : resources::Dialogs()) WriteDialog(out, d);
+  // English (1033) and Japanese (1041) carry the same templates and control numbers.
+  for (resources::Language language : resources::kLanguages) {
+    out << "// Language " << static_cast<unsigned>(language) << "\n";
+    out << LanguageStatement(language) << "\n\n";
+    for (const auto& d : resources::Dialogs()) WriteDialog(out, d, language);
   }
 
   // File and product version, from the project's version (major.minor.patch).
