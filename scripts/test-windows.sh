@@ -6,7 +6,8 @@
 #
 # Environment: VELLICOR_MINGW_BUILD_DIR (default build/mingw), VELLICOR_NATIVE_BUILD_DIR (default
 # build/native, where the native `vellicor` the harness tests compare with is built), VELLICOR_JOBS (default 2),
-# VELLICOR_WINE_TEST_TIMEOUT (seconds per test program, default 300).
+# VELLICOR_WINE_TEST_TIMEOUT (seconds per test program, default 300), VELLICOR_CORPUS (folder of
+# the real workbooks some tests read; they are skipped without it).
 # Expects the packages of `scripts/install-deps.sh windows`.
 set -uo pipefail
 
@@ -70,4 +71,10 @@ awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
      /^\[==========\] .* ran\.|^\[  (PASSED|FAILED|SKIPPED)  ?\]/ { print "  " name ": " $0 }' \
   "$build/Testing/Temporary/LastTest.log" 2>/dev/null
 phase "wine tests"
+# Tests that need the real workbooks say so when they skip (see tests/support/Corpus.h).
+skipped=$(grep -c "needs the workbook corpus" "$build/Testing/Temporary/LastTest.log" 2>/dev/null)
+if [[ ${skipped:-0} -gt 0 ]]; then
+  echo "skipped: $skipped Windows tests need the workbook corpus" \
+       "(set VELLICOR_CORPUS to its folder; default ../shared/corpus/xlsx beside the source tree)"
+fi
 exit $status

@@ -6,7 +6,8 @@
 #
 # Environment: VELLICOR_NATIVE_BUILD_DIR (default build/native), VELLICOR_MINGW_BUILD_DIR
 # (default build/mingw), VELLICOR_JOBS (build jobs, default 2), VELLICOR_TEST_JOBS (parallel
-# native tests, default 1), VELLICOR_TEST_TIMEOUT (seconds per native test, default 120).
+# native tests, default 1), VELLICOR_TEST_TIMEOUT (seconds per native test, default 120),
+# VELLICOR_CORPUS (folder of the real workbooks some tests read; they are skipped without it).
 # Exits non-zero if any step fails; both platforms are tried even when the first one fails.
 set -uo pipefail
 
@@ -27,6 +28,7 @@ phase "install"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 failed=()
+native_skips=0
 
 native() {
   cmake --preset native -B "$build" || return 1
@@ -36,6 +38,8 @@ native() {
     -j"$test_jobs" \
     | tee "$logs/native.log"
   local status=${PIPESTATUS[0]}
+  # Tests that need the real workbooks say so when they skip (see tests/support/Corpus.h).
+  native_skips=$(grep -c "needs the workbook corpus" "$build/Testing/Temporary/LastTest.log" 2>/dev/null)
   phase "native tests"
   return "$status"
 }
@@ -52,6 +56,14 @@ summary() {
            END { if (runs == 2) printf "total: %d passed, %d failed\n", total - failed, failed }'
 }
 summary
+
+# Tests that need the real workbooks say so when they skip (see tests/support/Corpus.h); the
+# Windows script counts its own.
+windows_skips=$(sed -n 's/^skipped: \([0-9]*\) Windows tests need the workbook corpus.*/\1/p' "$logs/windows.log")
+if [[ $((${native_skips:-0} + ${windows_skips:-0})) -gt 0 ]]; then
+  echo "skipped: ${native_skips:-0} native and ${windows_skips:-0} Windows tests need the workbook corpus" \
+       "(set VELLICOR_CORPUS to its folder; default ../shared/corpus/xlsx beside the source tree)"
+fi
 
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "test: FAILED (${failed[*]})" >&2

@@ -12,6 +12,7 @@
 #include "addin/text/Utf16.h"
 #include "spreadsheet/model/Codes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
+#include "support/Corpus.h"
 #include "support/Fixtures.h"
 
 namespace vellicor::testing {
@@ -22,8 +23,10 @@ using Records = std::map<std::u16string, CellRecord>;
 
 class CorpusImport : public ImportTest {
  protected:
+  void SetUp() override { VELLICOR_REQUIRE_CORPUS(); }
+
   model::Workbook& Open(const std::string& file) {
-    book_ = &host_->AddWorkbook(xlsx::LoadWorkbook(std::string(VELLICOR_CORPUS_DIR) + "/" + file));
+    book_ = &host_->AddWorkbook(xlsx::LoadWorkbook(CorpusPath(file)));
     sheet_ = &book_->SheetAt(book_->activeSheet);
     return *book_;
   }

@@ -9,18 +9,19 @@
 
 #include "spreadsheet/model/Codes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
+#include "support/Corpus.h"
 
 namespace vellicor::xlsx {
 namespace {
 
 namespace xl = model::xl;
 
-std::string CorpusPath(const std::string& name) { return std::string(VELLICOR_CORPUS_DIR) + "/" + name; }
+using vellicor::testing::CorpusPath;
 
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(VELLICOR_CORPUS_DIR, ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(vellicor::testing::CorpusDir(), ec)) {
     std::string ext = e.path().extension().string();
     if (ext == ".xlsx" || ext == ".xlsm") files.push_back(e.path().filename().string());
   }
@@ -31,45 +32,45 @@ std::vector<std::string> CorpusFiles() {
 // Files the reader refuses on purpose, with the reason; none at present.
 const std::set<std::string> kRefused = {};
 
-class CorpusFile : public ::testing::TestWithParam<std::string> {};
+class Corpus : public ::testing::Test {
+ protected:
+  void SetUp() override { VELLICOR_REQUIRE_CORPUS(); }
+};
 
-TEST_P(CorpusFile, LoadsOrIsRefusedCleanly) {
-  const std::string& name = GetParam();
-  std::unique_ptr<model::Workbook> wb;
-  try {
-    wb = LoadWorkbook(CorpusPath(name));
-  } catch (const LoadError& e) {
-    EXPECT_THAT(e.what(), ::testing::StartsWith(name + ": "));
-    EXPECT_TRUE(kRefused.count(name)) << "refused: " << e.what();
-    return;
-  }
-  EXPECT_FALSE(kRefused.count(name)) << "expected a refusal";
-  EXPECT_EQ(wb->name, std::u16string(name.begin(), name.end()));
-  ASSERT_GT(wb->SheetCount(), 0u);
-  EXPECT_LT(wb->activeSheet, wb->SheetCount());
-  for (std::size_t i = 0; i < wb->SheetCount(); ++i) {
-    const model::Sheet& sheet = wb->SheetAt(i);
-    EXPECT_FALSE(sheet.Name().empty());
-    sheet.ForEachCell([&](std::int32_t row, std::int32_t col, const model::Cell& cell) {
-      EXPECT_TRUE(row >= 1 && row <= model::kMaxRows && col >= 1 && col <= model::kMaxColumns);
-      EXPECT_LT(cell.style, wb->StyleCount());
-      for (const auto& run : cell.Runs()) EXPECT_LE(run.start + run.length, cell.value.text.size());
-      if (!cell.Formula().empty()) {
-        EXPECT_EQ(cell.Formula()[0], u'=');
-      }
-    });
-    for (const auto& area : sheet.GetSelection().areas) EXPECT_LE(area.top, area.bottom);
+// One test over the whole folder rather than one per file: the folder is found when the tests
+// run, and the test list must not depend on it.
+TEST_F(Corpus, EveryFileLoadsOrIsRefusedCleanly) {
+  const std::vector<std::string> files = CorpusFiles();
+  EXPECT_GE(files.size(), 80u) << "not the whole folder";
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<model::Workbook> wb;
+    try {
+      wb = LoadWorkbook(CorpusPath(name));
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(name + ": "));
+      EXPECT_TRUE(kRefused.count(name)) << "refused: " << e.what();
+      continue;
+    }
+    EXPECT_FALSE(kRefused.count(name)) << "expected a refusal";
+    EXPECT_EQ(wb->name, std::u16string(name.begin(), name.end()));
+    EXPECT_GT(wb->SheetCount(), 0u);
+    EXPECT_LT(wb->activeSheet, wb->SheetCount());
+    for (std::size_t i = 0; i < wb->SheetCount(); ++i) {
+      const model::Sheet& sheet = wb->SheetAt(i);
+      EXPECT_FALSE(sheet.Name().empty());
+      sheet.ForEachCell([&](std::int32_t row, std::int32_t col, const model::Cell& cell) {
+        EXPECT_TRUE(row >= 1 && row <= model::kMaxRows && col >= 1 && col <= model::kMaxColumns);
+        EXPECT_LT(cell.style, wb->StyleCount());
+        for (const auto& run : cell.Runs()) EXPECT_LE(run.start + run.length, cell.value.text.size());
+        if (!cell.Formula().empty()) {
+          EXPECT_EQ(cell.Formula()[0], u'=');
+        }
+      });
+      for (const auto& area : sheet.GetSelection().areas) EXPECT_LE(area.top, area.bottom);
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(CorpusFiles()), [](const auto& info) {
-  std::string n = info.param;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
-
-TEST(Corpus, HasTheWholeFolder) { EXPECT_GE(CorpusFiles().size(), 80u); }
 
 std::unique_ptr<model::Workbook> Open(const std::string& name) { return LoadWorkbook(CorpusPath(name)); }
 
@@ -80,7 +81,7 @@ const model::Cell& CellAt(const model::Sheet& s, const char* a1) {
   return *c;
 }
 
-TEST(Corpus, RowHeights) {
+TEST_F(Corpus, RowHeights) {
   auto wb = Open("xw_set_row03.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   const std::pair<int, double> heights[] = {{1, 0.75}, {2, 1.5},   {3, 2.25}, {4, 3},  {5, 15},   {12, 9},
@@ -90,7 +91,7 @@ TEST(Corpus, RowHeights) {
   EXPECT_DOUBLE_EQ(s.DefaultColumnWidth(), 48);
 }
 
-TEST(Corpus, DefaultRowHeightWithUnusedRowsHidden) {
+TEST_F(Corpus, DefaultRowHeightWithUnusedRowsHidden) {
   auto wb = Open("xw_default_row03.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   EXPECT_EQ(CellAt(s, "A1").value.text, u"Foo");
@@ -100,7 +101,7 @@ TEST(Corpus, DefaultRowHeightWithUnusedRowsHidden) {
   EXPECT_DOUBLE_EQ(s.RowTop(11), 240);
 }
 
-TEST(Corpus, HiddenRowAndColumn) {
+TEST_F(Corpus, HiddenRowAndColumn) {
   auto wb = Open("xw_set_column06.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   EXPECT_TRUE(s.ColumnHidden(6));
@@ -114,7 +115,7 @@ TEST(Corpus, HiddenRowAndColumn) {
     for (int col = 1; col <= 3; ++col) EXPECT_EQ(s.Find(row, col)->value.number, (row - 1) * col);
 }
 
-TEST(Corpus, OutlineRowsCollapsed) {
+TEST_F(Corpus, OutlineRowsCollapsed) {
   auto wb = Open("xw_outline02.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   for (int row = 2; row <= 11; ++row) EXPECT_TRUE(s.RowHidden(row)) << row;
@@ -123,7 +124,7 @@ TEST(Corpus, OutlineRowsCollapsed) {
   EXPECT_EQ(CellAt(s, "B6").value.number, 4300);
 }
 
-TEST(Corpus, MergedBlock) {
+TEST_F(Corpus, MergedBlock) {
   auto wb = Open("xw_merge_range02.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   ASSERT_EQ(s.Merges().size(), 1u);
@@ -134,12 +135,12 @@ TEST(Corpus, MergedBlock) {
   EXPECT_EQ(CellAt(s, "D6").style, CellAt(s, "B2").style);
 }
 
-TEST(Corpus, PrintArea) {
+TEST_F(Corpus, PrintArea) {
   auto wb = Open("xw_print_area02.xlsx");
   EXPECT_EQ(wb->SheetAt(0).printArea, u"$A$1:$G$1");
 }
 
-TEST(Corpus, DefinedNames) {
+TEST_F(Corpus, DefinedNames) {
   auto wb = Open("xw_defined_name01.xlsx");
   ASSERT_EQ(wb->SheetCount(), 3u);
   EXPECT_EQ(wb->SheetAt(2).Name(), u"Sheet 3");
@@ -169,7 +170,7 @@ TEST(Corpus, DefinedNames) {
   EXPECT_EQ(bar->sheet, &wb->SheetAt(2));
 }
 
-TEST(Corpus, RichStringRuns) {
+TEST_F(Corpus, RichStringRuns) {
   auto wb = Open("xw_rich_string01.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   const model::Cell& c = CellAt(s, "A3");
@@ -192,7 +193,7 @@ TEST(Corpus, RichStringRuns) {
   EXPECT_TRUE(CellAt(s, "A1").Runs().empty());
 }
 
-TEST(Corpus, PartialBorders) {
+TEST_F(Corpus, PartialBorders) {
   auto wb = Open("xw_format12.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   auto sides = [&](const char* a1) {
@@ -214,7 +215,7 @@ TEST(Corpus, PartialBorders) {
   EXPECT_EQ(sides("F2"), "TB");
 }
 
-TEST(Corpus, PatternFillWithoutColours) {
+TEST_F(Corpus, PatternFillWithoutColours) {
   auto wb = Open("xw_format16.xlsx");
   const model::Fill& f = wb->Style(CellAt(wb->SheetAt(0), "A1").style).fill;
   EXPECT_EQ(f.pattern, -4125);  // mediumGray: xlPatternGray50
@@ -223,7 +224,7 @@ TEST(Corpus, PatternFillWithoutColours) {
   EXPECT_EQ(f.patternColor, 0u);
 }
 
-TEST(Corpus, ThemeColourFills) {
+TEST_F(Corpus, ThemeColourFills) {
   auto wb = Open("xw_theme_color01.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   const std::uint32_t expected[] = {0xFFFFFF, 0xF2F2F2, 0xD9D9D9, 0xBFBFBF, 0xA6A6A6, 0x808080};
@@ -235,7 +236,7 @@ TEST(Corpus, ThemeColourFills) {
   EXPECT_EQ(wb->Style(0).font.colorIndex, 1);  // theme 1: black text
 }
 
-TEST(Corpus, HiddenAndActiveSheets) {
+TEST_F(Corpus, HiddenAndActiveSheets) {
   auto hide = Open("xw_hide01.xlsx");
   ASSERT_EQ(hide->SheetCount(), 3u);
   EXPECT_FALSE(hide->SheetAt(0).hidden);
@@ -245,7 +246,7 @@ TEST(Corpus, HiddenAndActiveSheets) {
   EXPECT_EQ(many->activeSheet, 19u);
 }
 
-TEST(Corpus, SharedFormulasAsExcelShowsThem) {
+TEST_F(Corpus, SharedFormulasAsExcelShowsThem) {
   auto wb = Open("poi_51710.xlsx");
   const model::Sheet& s = wb->SheetAt(0);
   EXPECT_EQ(CellAt(s, "B3").Formula(), u"=$A3*B$2");
@@ -257,7 +258,7 @@ TEST(Corpus, SharedFormulasAsExcelShowsThem) {
   EXPECT_EQ(formulas, 13176u);
 }
 
-TEST(Corpus, StrictOpenXml) {
+TEST_F(Corpus, StrictOpenXml) {
   auto wb = Open("poi_sample.strict.xlsx");
   ASSERT_EQ(wb->SheetCount(), 3u);
   EXPECT_EQ(wb->SheetAt(1).Name(), u"rich test");
@@ -267,7 +268,7 @@ TEST(Corpus, StrictOpenXml) {
   EXPECT_EQ(CellAt(s, "B10").value.number, 4995);
 }
 
-TEST(Corpus, ColumnWidthsOfOtherDefaultFonts) {
+TEST_F(Corpus, ColumnWidthsOfOtherDefaultFonts) {
   auto japanese = Open("poi_50299.xlsx");  // MS PGothic 11: 8 pixels per digit
   const model::Sheet& s = japanese->SheetAt(0);
   EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 151 * 0.75);
@@ -280,7 +281,7 @@ TEST(Corpus, ColumnWidthsOfOtherDefaultFonts) {
   EXPECT_EQ(libre->Style(0).font.name, u"Arial");
 }
 
-TEST(Corpus, PartNamesAreCaseInsensitive) {
+TEST_F(Corpus, PartNamesAreCaseInsensitive) {
   auto wb = Open("poi_123233_charts.xlsx");  // worksheets/Sheet1.xml and friends
   ASSERT_EQ(wb->SheetCount(), 5u);
   EXPECT_TRUE(wb->SheetAt(4).hidden);

@@ -10,6 +10,7 @@
 #include "addin/text/Utf16.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
+#include "support/Corpus.h"
 
 namespace vellicor {
 namespace {
@@ -41,10 +42,11 @@ void PrintTo(const OracleFile& file, std::ostream* os) { *os << file.name; }
 class NumberFormatOracle : public ::testing::TestWithParam<OracleFile> {};
 
 TEST_P(NumberFormatOracle, RendersWhatExcelCached) {
+  VELLICOR_REQUIRE_CORPUS();
   const OracleFile& file = GetParam();
   std::unique_ptr<model::Workbook> book;
   try {
-    book = xlsx::LoadWorkbook(std::string(VELLICOR_CORPUS_DIR) + "/" + file.name);
+    book = xlsx::LoadWorkbook(testing::CorpusPath(file.name));
   } catch (const xlsx::LoadError& e) {
     FAIL() << e.what();
   }
