@@ -9,6 +9,7 @@
 
 #include "addin/host/Members.h"
 #include "platform/win32/ComVariant.h"
+#include "platform/win32/ConnectorClient.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32.h"
 
@@ -167,15 +168,16 @@ Variant DispatchClient::Invoke(host::Member member, DispKind kind, std::span<con
 
 HRESULT DispatchClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
   out = nullptr;
-  // The connector's interface is called through its own vtable slots, which no client here
-  // speaks yet: it is answered as absent, which the document check takes for "no connector".
-  if (iid == HostInterface::ProjectWiseConnector) return E_NOINTERFACE;
   void* p = nullptr;
   HRESULT hr = object_->QueryInterface(InterfaceId(iid), &p);
   if (FAILED(hr)) return hr;
   if (!p) return E_NOINTERFACE;
-  // Each of these interfaces is a dual interface: its pointer is an IDispatch pointer.
-  out = Adopt(static_cast<IDispatch*>(p));
+  // Each of these interfaces is a dual interface: its pointer is an IDispatch pointer. The
+  // connector's is also called through its own slots.
+  if (iid == HostInterface::ProjectWiseConnector)
+    out = ConnectorClient::Adopt(static_cast<IProjectWiseConnectorDual*>(p));
+  else
+    out = Adopt(static_cast<IDispatch*>(p));
   return S_OK;
 }
 
@@ -184,6 +186,7 @@ const GUID& InterfaceId(HostInterface which) {
     case HostInterface::Application: return kIidApplication;
     case HostInterface::Range: return kIidRange;
     case HostInterface::COMAddIn: return kIidComAddIn;
+    case HostInterface::ProjectWiseConnector: return kIidProjectWiseConnector;
     default: break;
   }
   return kIidApplication;

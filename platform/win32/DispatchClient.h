@@ -35,8 +35,9 @@ class DispatchClient final : public Dispatch, public ComExportable {
   DispatchClient& operator=(const DispatchClient&) = delete;
 
   Variant Invoke(host::Member member, DispKind kind, std::span<const Variant> args) override;
-  // QueryInterface with Excel's _Application or Range, or Office's COMAddIn interface id; the
-  // answer is a new client over the interface returned.
+  // QueryInterface with Excel's _Application or Range, Office's COMAddIn, or the document-store
+  // connector's interface id; the answer is a new client over the interface returned (for the
+  // connector a ConnectorClient, which is also an IProjectWiseConnector).
   HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override;
   IDispatch* NewComReference() override;
 

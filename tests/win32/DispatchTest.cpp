@@ -15,6 +15,7 @@
 #include "options/Registry.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/com/ComFace.h"
+#include "spreadsheet/com/ConnectorDouble.h"
 #include "spreadsheet/host/HostApplication.h"
 #include "tools/companion/ReferenceCompanion.h"
 #include "platform/win32/ComVariant.h"
@@ -346,6 +347,53 @@ TEST(DispatchClientOverFake, QueryAsksForTheHostInterfaceIds) {
   EXPECT_EQ(range.refs, 2);
   out.reset();
   EXPECT_EQ(range.refs, 1);
+}
+
+// The connector's object: asked for its own interface id, then called through that interface's
+// slots with BSTRs that cross whole (an embedded zero, text beyond Latin-1) and are freed.
+TEST(DispatchClientOverConnector, CallsTheConnectorsOwnSlots) {
+  wchar_t text[64];
+  StringFromGUID2(platform::win32::InterfaceId(HostInterface::ProjectWiseConnector), text, 64);
+  EXPECT_STREQ(text, L"{4F0485EF-CBC0-4A33-8DE9-253CF76D5F64}");
+
+  auto* connector = new face::ConnectorDouble();
+  const std::u16string reference(u"pw://d\u00f6c\0/7", 11);
+  connector->reference = reference;
+  connector->status = 50000;
+  {
+    auto client = DispatchClient::Attach(connector);
+    DispatchPtr out;
+    ASSERT_EQ(client->Query(HostInterface::ProjectWiseConnector, out), S_OK);
+    auto* asked = dynamic_cast<IProjectWiseConnector*>(out.get());
+    ASSERT_NE(asked, nullptr);
+    std::u16string got = u"before";
+    std::int32_t status = 0;
+    EXPECT_EQ(asked->LookupDocument(got, status), S_OK);
+    EXPECT_EQ(got, reference);
+    EXPECT_EQ(status, 50000);
+    EXPECT_EQ(asked->DocumentAction(u"pw://doc", 1013), S_OK);
+    EXPECT_EQ(asked->SetTablePath(u""), S_OK);
+    EXPECT_EQ(connector->calls, (std::vector<std::u16string>{u"query", u"lookup", u"action pw://doc 1013", u"path "}));
+
+    // Each failure is the caller's to see; a failed lookup leaves the answers alone.
+    connector->lookupResult = E_FAIL;
+    connector->actionResult = MakeHresult(0x80010108u);
+    connector->pathResult = E_ACCESSDENIED;
+    got = u"before";
+    status = 3;
+    EXPECT_EQ(asked->LookupDocument(got, status), E_FAIL);
+    EXPECT_EQ(got, u"before");
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(asked->DocumentAction(u"x", 1010), MakeHresult(0x80010108u));
+    EXPECT_EQ(asked->SetTablePath(u"x"), E_ACCESSDENIED);
+
+    // An object without the interface is no connector.
+    connector->answersInterface = false;
+    EXPECT_EQ(client->Query(HostInterface::ProjectWiseConnector, out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+  }
+  EXPECT_EQ(connector->References(), 1);
+  connector->Release();
 }
 
 // ---- the client against the stand-in's COM face -----------------------------------------------
