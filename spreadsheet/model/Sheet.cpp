@@ -38,6 +38,7 @@ auto FindInRow(Row& cells, std::int32_t col) {
 }  // namespace
 
 const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
+  Settle();
   // Readers ask for many properties of one cell in a row: remember the row last found (rows are
   // map nodes, so the pointer stays valid while other rows are added).
   if (row == foundRow_ && foundCells_ && col == foundColumn_) return foundCell_;
@@ -53,32 +54,96 @@ const Cell* Sheet::Find(std::int32_t row, std::int32_t col) const {
   return foundCell_;
 }
 
-Cell& Sheet::At(std::int32_t row, std::int32_t col) {
-  foundColumn_ = 0;  // a new cell may move the cells of its row
-  // A row is usually filled before the next one starts: give the finished row back its spare
-  // capacity, so that a loaded sheet holds no more than its cells.
-  if (row != lastRow_) {
-    if (auto last = rows_cells_.find(lastRow_); last != rows_cells_.end()) last->second.shrink_to_fit();
-    lastRow_ = row;
+Sheet::RowCells& Sheet::RowFor(std::int32_t row) {
+  if (row == lastRow_ && lastCells_) return *lastCells_;
+  auto hint = rows_cells_.lower_bound(row);
+  if (hint == rows_cells_.end() || hint->first != row) {
+    // Rows usually come in order: a new last row means the one before it is finished, so it
+    // gives back its spare capacity (once per row: later cells of it grow it by doubling).
+    if (hint == rows_cells_.end() && !rows_cells_.empty()) {
+      RowCells& previous = std::prev(hint)->second;
+      if (previous.capacity() != previous.size()) previous.shrink_to_fit();
+    }
+    hint = rows_cells_.emplace_hint(hint, row, RowCells{});
   }
-  RowCells& cells = rows_cells_[row];
+  lastRow_ = row;
+  lastCells_ = &hint->second;
+  return hint->second;
+}
+
+Cell& Sheet::Append(std::int32_t row, std::int32_t col) {
+  foundColumn_ = 0;  // a new cell may move the cells of its row
+  RowCells& cells = RowFor(row);
+  if (!cells.empty() && cells.back().column_ >= col && (unsettled_.empty() || unsettled_.back() != row))
+    unsettled_.push_back(row);
+  ++cellCount_;
+  Cell& cell = cells.emplace_back();
+  cell.column_ = col;
+  return cell;
+}
+
+Cell& Sheet::At(std::int32_t row, std::int32_t col) {
+  Settle();
+  foundColumn_ = 0;  // a new cell may move the cells of its row
+  RowCells& cells = RowFor(row);
   // Loading appends in column order: the common case costs no search.
-  auto fresh = [col] {
-    Cell cell;
-    cell.column_ = col;
-    return cell;
-  };
   if (cells.empty() || cells.back().column_ < col) {
     ++cellCount_;
-    return cells.emplace_back(fresh());
+    Cell& cell = cells.emplace_back();
+    cell.column_ = col;
+    return cell;
   }
   auto it = FindInRow(cells, col);
   if (it != cells.end() && it->column_ == col) return *it;
+  // vector::insert would shift the cells by assignment, which keeps each place: rebuild the row
+  // by move construction instead.
+  auto at = static_cast<std::size_t>(it - cells.begin());
+  RowCells rebuilt;
+  rebuilt.reserve(cells.size() + 1);
+  for (std::size_t i = 0; i < at; ++i) rebuilt.emplace_back(std::move(cells[i]));
+  rebuilt.emplace_back().column_ = col;
+  for (std::size_t i = at; i < cells.size(); ++i) rebuilt.emplace_back(std::move(cells[i]));
+  cells.swap(rebuilt);
   ++cellCount_;
-  return *cells.insert(it, fresh());
+  return cells[at];
+}
+
+void Sheet::SettleRows() const {
+  std::sort(unsettled_.begin(), unsettled_.end());
+  unsettled_.erase(std::unique(unsettled_.begin(), unsettled_.end()), unsettled_.end());
+  std::vector<std::uint32_t> order;
+  for (std::int32_t row : unsettled_) {
+    auto r = rows_cells_.find(row);
+    if (r == rows_cells_.end()) continue;
+    RowCells& cells = r->second;
+    order.resize(cells.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    // Stable: of two cells at one place, the one appended later comes last and stays.
+    std::stable_sort(order.begin(), order.end(),
+                     [&cells](std::uint32_t a, std::uint32_t b) { return cells[a].column_ < cells[b].column_; });
+    RowCells sorted;
+    sorted.reserve(cells.size());
+    for (std::uint32_t i : order) {
+      if (!sorted.empty() && sorted.back().column_ == cells[i].column_) sorted.pop_back();
+      sorted.emplace_back(std::move(cells[i]));
+    }
+    cellCount_ -= cells.size() - sorted.size();
+    if (sorted.size() != cells.size()) sorted.shrink_to_fit();
+    cells.swap(sorted);
+  }
+  unsettled_.clear();
+  unsettled_.shrink_to_fit();
+  foundColumn_ = 0;
+}
+
+void Sheet::FinishLoading() {
+  Settle();
+  for (auto& [row, cells] : rows_cells_)
+    if (cells.capacity() != cells.size()) cells.shrink_to_fit();
 }
 
 std::optional<Rect> Sheet::UsedBlock() const {
+  Settle();
   if (cellCount_ == 0) return std::nullopt;
   Rect r{kMaxRows, kMaxColumns, 1, 1};
   for (const auto& [row, cells] : rows_cells_) {

@@ -30,7 +30,8 @@ class Cell {
   Cell(const Cell& other)
       : value(other.value), style(other.style), column_(other.column_),
         extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr) {}
-  // Assigning a cell keeps the place it is stored at.
+  // Assigning a cell keeps the place it is stored at; the sheet itself moves stored cells only
+  // by move construction, which carries the place along.
   Cell& operator=(const Cell& other) {
     if (this != &other) {
       value = other.value;
@@ -88,17 +89,31 @@ class Sheet {
 
   // Cells. Rows and columns are 1-based.
   const Cell* Find(std::int32_t row, std::int32_t col) const;
-  // Creates an empty cell. The reference stays valid until another cell of the row is created.
+  // The cell, created empty when absent. The reference stays valid until another cell of the
+  // row is created.
   Cell& At(std::int32_t row, std::int32_t col);
-  std::size_t CellCount() const { return cellCount_; }
+  // A new cell for a loader that meets cells in any order: a later cell at the same place
+  // replaces the earlier one. Cells come in order at no search; those out of order are sorted
+  // once, when the sheet is next read. The reference stays valid until the sheet is next
+  // changed or read.
+  Cell& Append(std::int32_t row, std::int32_t col);
+  // After loading: sorts what Append left out of order and gives every row back its spare
+  // capacity, so that the sheet holds no more than its cells.
+  void FinishLoading();
+  std::size_t CellCount() const {
+    Settle();
+    return cellCount_;
+  }
   void ReserveCells(std::size_t) {}  // cells are kept by row; nothing to reserve ahead
   template <typename F> void ForEachCell(F&& f) const {
+    Settle();
     for (const auto& [row, cells] : rows_cells_)
       for (const auto& cell : cells) f(row, cell.column_, cell);
   }
   // Calls f(row, col, cell) for the stored cells inside `block`, row by row; the cost follows
   // the stored cells, not the size of the block.
   template <typename F> void ForEachCellIn(const Rect& block, F&& f) const {
+    Settle();
     for (auto r = rows_cells_.lower_bound(block.top); r != rows_cells_.end() && r->first <= block.bottom; ++r) {
       const RowCells& cells = r->second;
       auto it = std::lower_bound(cells.begin(), cells.end(), block.left,
@@ -154,15 +169,23 @@ class Sheet {
   static std::uint64_t Key(std::int32_t row, std::int32_t col) {
     return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint32_t>(col);
   }
-  // The cells of one row, sorted by column.
+  // The cells of one row, sorted by column (but for rows listed in unsettled_).
   using RowCells = std::vector<Cell>;
+  RowCells& RowFor(std::int32_t row);
+  void Settle() const {
+    if (!unsettled_.empty()) SettleRows();
+  }
+  void SettleRows() const;
   double Offset(const std::map<std::int32_t, Line>& lines, std::vector<std::pair<std::int32_t, double>>& cache,
                 bool& dirty, double defaultSize, std::int32_t index) const;
 
   std::u16string name_;
-  std::map<std::int32_t, RowCells> rows_cells_;  // row -> its cells
-  std::size_t cellCount_ = 0;
-  std::int32_t lastRow_ = 0;  // the row of the last cell created
+  // row -> its cells. Reading may sort a row that Append left out of order: mutable.
+  mutable std::map<std::int32_t, RowCells> rows_cells_;
+  mutable std::vector<std::int32_t> unsettled_;  // rows Append left out of order (may repeat)
+  mutable std::size_t cellCount_ = 0;            // counts Append's replaced cells until settled
+  std::int32_t lastRow_ = 0;  // the row of the last cell created, and its cells
+  RowCells* lastCells_ = nullptr;
   mutable std::int32_t foundRow_ = 0;  // the row last found by Find
   mutable const RowCells* foundCells_ = nullptr;
   mutable std::int32_t foundColumn_ = 0;  // and the cell last found in it (0: none remembered)

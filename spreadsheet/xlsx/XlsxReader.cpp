@@ -189,6 +189,7 @@ class Loader {
       sheet.hidden = entry.hidden;
       modelIndex[i] = static_cast<std::int64_t>(wb->SheetCount() - 1);
       ParseWorksheet(xml, sheet, context);
+      sheet.FinishLoading();
     }
     part_.clear();
     if (wb->SheetCount() == 0) throw FormatError("the workbook has no worksheets");
