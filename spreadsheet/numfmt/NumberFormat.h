@@ -25,6 +25,10 @@ struct Rendered {
   std::optional<std::uint32_t> color;  // 0x00BBGGRR of a [Red]-style colour tag
 };
 
+// The longest format code, in UTF-16 units, that renders: the host's own format dialog takes no
+// more. A longer code renders and classifies as General.
+inline constexpr std::size_t kMaxFormatCodeLength = 255;
+
 // A number a date or time format cannot show (negative in the 1900 date system, or past
 // 9999-12-31) renders as this many '#'; the caller fits the run to the column.
 inline constexpr std::size_t kInvalidDateWidth = 11;

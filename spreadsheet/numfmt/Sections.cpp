@@ -1,6 +1,7 @@
 #include "spreadsheet/numfmt/Sections.h"
 
 #include "spreadsheet/numfmt/DateLayout.h"
+#include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/numfmt/NumberLayout.h"
 
 namespace vellicor::numfmt::detail {
@@ -56,7 +57,9 @@ bool Condition::Matches(double v) const {
 
 Format ParseFormat(std::u16string_view code) {
   Format f;
-  if (code.empty()) return f;
+  // Rendering grows faster than the code: a code longer than any the host lets one enter is
+  // shown as General, which bounds the work per cell.
+  if (code.empty() || code.size() > kMaxFormatCodeLength) return f;
   Tokens all = Tokenize(code);
   Tokens current;
   for (auto& t : all) {

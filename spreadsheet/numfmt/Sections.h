@@ -55,7 +55,7 @@ struct Section {
 };
 
 struct Format {
-  std::vector<Section> sections;  // at most four; none for an empty code
+  std::vector<Section> sections;  // at most four; none for an empty code or one too long
 };
 
 Format ParseFormat(std::u16string_view code);

@@ -88,5 +88,18 @@ TEST(FormatSections, LiteralsSpacesFillsAndLocaleTags) {
   EXPECT_EQ(FormatText(accounting, u"n/a").text, u" n/a ");
 }
 
+TEST(FormatSections, ACodeLongerThanTheHostTakesRendersAsGeneral) {
+  // At the limit the code renders; one unit more and the cell shows General.
+  for (std::size_t length : {kMaxFormatCodeLength, kMaxFormatCodeLength + 1, std::size_t{100000}}) {
+    const bool general = length > kMaxFormatCodeLength;
+    std::u16string zeros(length, u'0');
+    EXPECT_EQ(FormatNumber(zeros, 5).text, general ? u"5" : std::u16string(length - 1, u'0') + u"5") << length;
+    std::u16string quoted = u"\"" + std::u16string(length - 3, u'a') + u"\"@";
+    EXPECT_EQ(FormatText(quoted, u"t").text, general ? u"t" : std::u16string(length - 3, u'a') + u"t") << length;
+    std::u16string date = u"yyyy-mm-dd" + std::u16string(length - 10, u' ');
+    EXPECT_EQ(Classify(date), general ? Category::General : Category::Date) << length;
+  }
+}
+
 }  // namespace
 }  // namespace vellicor::numfmt::testing
