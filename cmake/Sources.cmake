@@ -26,6 +26,21 @@ endif()
 add_library(vellicor_sim STATIC ${VELLICOR_SIM_SOURCES})
 target_link_libraries(vellicor_sim PUBLIC vellicor_core)
 
+# Text measuring for the stand-in host: FreeType over metric-compatible fonts natively. The
+# MinGW-w64 build has no FreeType and measures nothing: full texts and stated row heights.
+set(VELLICOR_TEXTMETRICS_SOURCES ${VELLICOR_ROOT}/spreadsheet/textmetrics/FontFiles.cpp)
+if(WIN32)
+  list(APPEND VELLICOR_TEXTMETRICS_SOURCES ${VELLICOR_ROOT}/spreadsheet/textmetrics/NoMeasurer.cpp)
+else()
+  find_package(Freetype REQUIRED)
+  list(APPEND VELLICOR_TEXTMETRICS_SOURCES ${VELLICOR_ROOT}/spreadsheet/textmetrics/FreeTypeMeasurer.cpp)
+endif()
+add_library(vellicor_textmetrics STATIC ${VELLICOR_TEXTMETRICS_SOURCES})
+target_include_directories(vellicor_textmetrics PUBLIC ${VELLICOR_ROOT})
+if(NOT WIN32)
+  target_link_libraries(vellicor_textmetrics PRIVATE Freetype::Freetype)
+endif()
+
 # The stand-in spreadsheet host: workbook model, object-model face, number formats.
 file(GLOB VELLICOR_SPREADSHEET_SOURCES CONFIGURE_DEPENDS
   ${VELLICOR_ROOT}/spreadsheet/model/*.cpp
@@ -33,7 +48,7 @@ file(GLOB VELLICOR_SPREADSHEET_SOURCES CONFIGURE_DEPENDS
   ${VELLICOR_ROOT}/spreadsheet/numfmt/*.cpp
   ${VELLICOR_ROOT}/spreadsheet/formula/*.cpp)
 add_library(vellicor_spreadsheet STATIC ${VELLICOR_SPREADSHEET_SOURCES})
-target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_core)
+target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_core vellicor_textmetrics)
 
 # The reference companion: record decoder and JSON Lines writer (portable).
 file(GLOB VELLICOR_COMPANION_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/tools/companion/*.cpp)

@@ -3,7 +3,8 @@
 #
 #   scripts/install-deps.sh [native|windows|all]...     (default: all)
 #
-#   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl, xlsxwriter
+#   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl, xlsxwriter,
+#            FreeType and metric-compatible fonts
 #   windows  MinGW-w64 cross compiler, Wine, zlib for MinGW (plus CMake/Ninja/GoogleTest sources)
 #   all      both
 #
@@ -17,6 +18,8 @@ native_packages=(
   libbenchmark-dev
   zlib1g-dev
   python3-openpyxl python3-xlsxwriter   # sample-workbook script and benchmarks (for /usr/bin/python3)
+  libfreetype-dev                        # text measuring of the stand-in host (column texts, row heights)
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2   # same metrics as Calibri, Cambria, Arial, Times New Roman, Courier New
 )
 windows_packages=(
   cmake ninja-build googletest   # GoogleTest is built from /usr/src/googletest with the cross toolchain
@@ -26,7 +29,7 @@ windows_packages=(
 )
 
 usage() {
-  sed -n '2,11s/^# \{0,1\}//p' "$0"
+  sed -n '2,12s/^# \{0,1\}//p' "$0"
 }
 
 groups=("$@")

@@ -7,6 +7,7 @@
 #include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/host/Evaluation.h"
 #include "spreadsheet/host/FormatConditions.h"
+#include "spreadsheet/model/CellFit.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace vellicor::standin {
@@ -335,10 +336,12 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::Name: {
       const model::DefinedName* dn = wb_->NameFor(*sheet_, areas_);
       if (!dn) AppDefinedError();
-      return Obj(std::make_shared<NameObject>(app_, dn->name));
+      return Obj(std::make_shared<NameObject>(app_, *wb_, *dn));
     }
     case Member::Text:
-      return Uniform([&](std::int32_t row, std::int32_t col) { return Variant::String(wb_->DisplayText(*sheet_, row, col)); });
+      return Uniform([&](std::int32_t row, std::int32_t col) {
+        return Variant::String(model::ColumnText(*wb_, *sheet_, row, col, textmetrics::DefaultMeasurer()));
+      });
     case Member::Value: return CellValue();
     case Member::HasFormula:
       return Uniform([&](std::int32_t row, std::int32_t col) {

@@ -1,5 +1,7 @@
 #include "spreadsheet/numfmt/General.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "spreadsheet/numfmt/Decimal.h"
@@ -20,8 +22,8 @@ std::u16string Fixed(const Decimal& d, int fracDigits) {
   return Ascii(s);
 }
 
-std::u16string Scientific(const Decimal& value) {
-  Decimal d = RoundToSignificant(value, 6);
+std::u16string Scientific(const Decimal& value, int digits = 6) {
+  Decimal d = RoundToSignificant(value, digits);
   int exponent = d.Exponent();
   std::string s(1, d.digits[0]);
   if (d.digits.size() > 1) s += "." + d.digits.substr(1);
@@ -67,3 +69,32 @@ std::u16string RenderGeneralSection(const Section& section, double magnitude) {
 }
 
 }  // namespace vellicor::numfmt::detail
+
+namespace vellicor::numfmt {
+
+std::vector<std::u16string> GeneralNarrowTexts(double value) {
+  using namespace detail;
+  std::vector<std::u16string> out;
+  if (!std::isfinite(value)) return out;
+  const double magnitude = std::fabs(value);
+  const Decimal d = ToDecimal(magnitude);
+  if (d.IsZero()) return out;
+  const std::u16string sign = value < 0 ? u"-" : u"";
+  const std::u16string full = GeneralText(magnitude);
+  auto add = [&](const std::u16string& text) {
+    if (text != full && std::find(out.begin(), out.end(), sign + text) == out.end()) out.push_back(sign + text);
+  };
+  if (full.find(u'E') == std::u16string::npos) {
+    const std::size_t dot = full.find(u'.');
+    const int decimals = dot == std::u16string::npos ? 0 : static_cast<int>(full.size() - dot - 1);
+    for (int k = decimals - 1; k >= 0; --k) {
+      Decimal r = RoundToFraction(d, k);
+      if (r.IsZero()) break;
+      add(Fixed(r, k));
+    }
+  }
+  for (int digits = 6; digits >= 1; --digits) add(Scientific(d, digits));
+  return out;
+}
+
+}  // namespace vellicor::numfmt

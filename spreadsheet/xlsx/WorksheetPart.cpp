@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "spreadsheet/model/CellValue.h"
+#include "spreadsheet/model/CellFit.h"
 #include "spreadsheet/model/Codes.h"
 #include "spreadsheet/xlsx/ConditionalFormatting.h"
 #include "spreadsheet/xlsx/FormulaShift.h"
@@ -72,6 +73,12 @@ class WorksheetReader {
     });
     if (r_.Next() != XmlReader::Token::Eof) r_.Fail("content after the root element");
     sheet_.conditionalFormats = InPriorityOrder(std::move(rules_));
+    // Rows the file gives no height grow to fit their fonts and wrapped text, unless the sheet
+    // fixes the height of such rows.
+    if (!zeroHeight_ && !fixedDefaultHeight_) {
+      std::sort(statedRows_.begin(), statedRows_.end());
+      model::FitRowHeights(ctx_.workbook, sheet_, statedRows_, textmetrics::DefaultMeasurer());
+    }
   }
 
  private:
@@ -137,6 +144,7 @@ class WorksheetReader {
     if (auto h = r_.Attr("defaultRowHeight"))
       if (auto v = ParseDouble(*h); v && *v >= 0 && *v <= kMaxRowHeight) realDefaultRowHeight_ = *v;
     zeroHeight_ = ParseBool(r_.Attr("zeroHeight").value_or("0")).value_or(false);
+    fixedDefaultHeight_ = ParseBool(r_.Attr("customHeight").value_or("0")).value_or(false);
     sheet_.SetDefaultRowHeight(zeroHeight_ ? 0 : realDefaultRowHeight_);
     double base = 8;
     if (auto b = r_.Attr("baseColWidth"))
@@ -231,6 +239,7 @@ class WorksheetReader {
     std::optional<double> height;
     if (auto ht = r_.Attr("ht"))
       if (auto v = ParseDouble(*ht); v && *v >= 0) height = std::min(*v, kMaxRowHeight);
+    if (height) statedRows_.push_back(row);
     if (!height && zeroHeight_) height = realDefaultRowHeight_;
     bool hidden = ParseBool(r_.Attr("hidden").value_or("0")).value_or(false);
     std::uint32_t style = 0;
@@ -360,6 +369,8 @@ class WorksheetReader {
   const SheetContext& ctx_;
   double realDefaultRowHeight_ = 15;
   bool zeroHeight_ = false;
+  bool fixedDefaultHeight_ = false;         // <sheetFormatPr customHeight="1">
+  std::vector<std::int32_t> statedRows_;  // rows with a height of their own
   std::uint64_t largeMerges_ = 0;
   std::unordered_map<std::int64_t, SharedMaster> masters_;
   std::string typeBuffer_, value_, formula_;
