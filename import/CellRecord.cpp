@@ -14,26 +14,6 @@ void CellRecord::Reset() {
   underline = -4142;
 }
 
-std::span<const RecordField> CellRecordFields() {
-#define F(name, type) {#name, offsetof(CellRecord, name), FieldType::type, 0}
-#define T(name) {#name, offsetof(CellRecord, name), FieldType::Text, sizeof(CellRecord::name) / sizeof(char16_t)}
-  static const RecordField kFields[] = {
-      F(cbSize, U32),       F(left, F64),          F(top, F64),           F(width, F64),
-      F(height, F64),       F(mergeWidth, F64),    F(mergeHeight, F64),   F(fontSize, F64),
-      F(orientation, I32),  F(indentLevel, I32),   F(horzAlign, I32),     F(vertAlign, I32),
-      F(fillColor, I32),    F(fillColorIndex, I32), F(fillPattern, I32),  F(patternColor, I32),
-      F(underline, I32),    F(fontColor, I32),     F(wrapText, U8),       F(bold, U8),
-      F(italic, U8),        F(strikethrough, U8),  F(superscript, U8),    F(subscript, U8),
-      F(edgeLeft, Edge),    F(edgeTop, Edge),      F(edgeRight, Edge),    F(edgeBottom, Edge),
-      F(diagDown, Diagonal), F(diagUp, Diagonal),  T(address),            T(mergeAddress),
-      T(text),              T(formula),            T(fontRuns),           T(fontName),
-      T(rangeText),         T(sheetName),          T(numberFormat),
-  };
-#undef F
-#undef T
-  return kFields;
-}
-
 std::size_t EscapeRecordText(std::u16string_view text, char16_t* field, std::size_t capacity) {
   std::size_t old = text::FieldLength(field, capacity);
   std::size_t n = 0, escaped = 0;

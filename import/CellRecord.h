@@ -10,131 +10,87 @@
 #include <span>
 #include <string_view>
 
+#include "import/RecordFields.h"
+
 namespace vellicor {
 
 static_assert(std::endian::native == std::endian::little, "records are sent as they lie in memory");
 
+#define VELLICOR_BORDER_EDGE_FIELDS(X)                                                          \
+  X(std::int32_t, lineStyle, 1, 0, "Border.LineStyle (-4142 none, 1 continuous, ...)")         \
+  X(std::int32_t, weight, 1, 4, "Border.Weight (2 thin, ...)")                                  \
+  X(std::int32_t, color, 1, 8, "Border.Color, 0x00BBGGRR")                                      \
+  X(std::uint8_t, fromCondition, 1, 12, "1 when a satisfied conditional format wrote this side") \
+  X(record::Reserved, reserved, 3, 13, "zero")
+
+#define VELLICOR_DIAGONAL_LINE_FIELDS(X)          \
+  X(std::int32_t, lineStyle, 1, 0, "as BorderEdge") \
+  X(std::int32_t, weight, 1, 4, "as BorderEdge")    \
+  X(std::int32_t, color, 1, 8, "as BorderEdge")
+
 struct BorderEdge {
-  std::int32_t lineStyle;      // Border.LineStyle (-4142 none, 1 continuous, ...)
-  std::int32_t weight;         // Border.Weight (2 thin, ...)
-  std::int32_t color;          // Border.Color, 0x00BBGGRR
-  std::uint8_t fromCondition;  // 1 when a satisfied conditional format wrote this side
-  std::uint8_t reserved[3];    // zero
+  VELLICOR_RECORD_MEMBERS(VELLICOR_BORDER_EDGE_FIELDS)
 };
+VELLICOR_RECORD_LAYOUT(BorderEdge, 16, VELLICOR_BORDER_EDGE_FIELDS);
 
 struct DiagonalLine {
-  std::int32_t lineStyle;  // as BorderEdge
-  std::int32_t weight;
-  std::int32_t color;
+  VELLICOR_RECORD_MEMBERS(VELLICOR_DIAGONAL_LINE_FIELDS)
 };
+VELLICOR_RECORD_LAYOUT(DiagonalLine, 12, VELLICOR_DIAGONAL_LINE_FIELDS);
+
+#define VELLICOR_CELL_RECORD_FIELDS(X)                                                                 \
+  X(std::uint32_t, cbSize, 1, 0, "always 13320")                                                       \
+  X(record::Reserved, reserved0, 4, 4, "zero")                                                         \
+  X(double, left, 1, 8, "cell Left minus range Left, points")                                          \
+  X(double, top, 1, 16, "cell Top minus range Top, points")                                            \
+  X(double, width, 1, 24, "cell Width, points")                                                        \
+  X(double, height, 1, 32, "cell Height, points")                                                      \
+  X(double, mergeWidth, 1, 40, "Width of the merge area (= width when not merged), points")            \
+  X(double, mergeHeight, 1, 48, "Height of the merge area, points")                                    \
+  X(double, fontSize, 1, 56, "points")                                                                 \
+  X(std::int32_t, orientation, 1, 64, "Range.Orientation: degrees or -4171 upward / -4170 downward")   \
+  X(std::int32_t, indentLevel, 1, 68, "Range.IndentLevel")                                             \
+  X(std::int32_t, horzAlign, 1, 72, "HorizontalAlignment, general resolved by value type")             \
+  X(std::int32_t, vertAlign, 1, 76, "VerticalAlignment")                                               \
+  X(std::int32_t, fillColor, 1, 80, "0x00BBGGRR")                                                      \
+  X(std::int32_t, fillColorIndex, 1, 84, "palette index, -4142 none, -4105 automatic")                 \
+  X(std::int32_t, fillPattern, 1, 88, "Interior.Pattern")                                              \
+  X(std::int32_t, patternColor, 1, 92, "0x00BBGGRR; 0 for none or automatic")                          \
+  X(std::int32_t, underline, 1, 96, "Font.Underline (-4142 none)")                                     \
+  X(std::int32_t, fontColor, 1, 100, "0x00BBGGRR")                                                     \
+  X(std::uint8_t, wrapText, 1, 104, "flag: 0 or 1")                                                    \
+  X(std::uint8_t, bold, 1, 105, "flag")                                                                \
+  X(std::uint8_t, italic, 1, 106, "flag")                                                              \
+  X(std::uint8_t, strikethrough, 1, 107, "flag")                                                       \
+  X(std::uint8_t, superscript, 1, 108, "flag")                                                         \
+  X(std::uint8_t, subscript, 1, 109, "flag")                                                           \
+  X(record::Reserved, reserved1, 2, 110, "zero")                                                       \
+  X(BorderEdge, edgeLeft, 1, 112, "left side")                                                         \
+  X(BorderEdge, edgeTop, 1, 128, "top side")                                                           \
+  X(BorderEdge, edgeRight, 1, 144, "right side")                                                       \
+  X(BorderEdge, edgeBottom, 1, 160, "bottom side")                                                     \
+  X(DiagonalLine, diagDown, 1, 176, "top-left to bottom-right")                                        \
+  X(DiagonalLine, diagUp, 1, 188, "bottom-left to top-right")                                          \
+  X(char16_t, address, 32, 200, "absolute A1 address, $C$7")                                           \
+  X(char16_t, mergeAddress, 64, 264, "merge area, $C$7:$E$8 (= address when not merged)")              \
+  X(char16_t, text, 4096, 392, "displayed text with \\ { } escaped by a backslash")                    \
+  X(char16_t, formula, 768, 8584, "formula or resolved image formula")                                 \
+  X(char16_t, fontRuns, 1024, 10120, "rich-text run keys joined by ':'")                               \
+  X(char16_t, fontName, 256, 12168, "font name")                                                       \
+  X(char16_t, rangeText, 64, 12680, "address, area of a split selection, or defined name")             \
+  X(char16_t, sheetName, 128, 12808, "sheet name")                                                     \
+  X(char16_t, numberFormat, 128, 13064, "Range.NumberFormat, only with the formula")
 
 struct CellRecord {
   static constexpr std::uint32_t kSize = 13320;
 
-  std::uint32_t cbSize;          // always 13320
-  std::uint8_t reserved0[4];     // zero
-  double left;                   // cell Left minus range Left, points
-  double top;                    // cell Top minus range Top, points
-  double width;                  // cell Width, points
-  double height;                 // cell Height, points
-  double mergeWidth;             // Width of the merge area (= width when not merged)
-  double mergeHeight;            // Height of the merge area
-  double fontSize;               // points
-  std::int32_t orientation;      // Range.Orientation: degrees or -4171 upward / -4170 downward
-  std::int32_t indentLevel;      // Range.IndentLevel
-  std::int32_t horzAlign;        // HorizontalAlignment, general resolved by value type
-  std::int32_t vertAlign;        // VerticalAlignment
-  std::int32_t fillColor;        // 0x00BBGGRR
-  std::int32_t fillColorIndex;   // palette index, -4142 none, -4105 automatic
-  std::int32_t fillPattern;      // Interior.Pattern
-  std::int32_t patternColor;     // 0x00BBGGRR; 0 for none or automatic
-  std::int32_t underline;        // Font.Underline (-4142 none)
-  std::int32_t fontColor;        // 0x00BBGGRR
-  std::uint8_t wrapText;         // flags: 0 or 1
-  std::uint8_t bold;
-  std::uint8_t italic;
-  std::uint8_t strikethrough;
-  std::uint8_t superscript;
-  std::uint8_t subscript;
-  std::uint8_t reserved1[2];     // zero
-  BorderEdge edgeLeft;
-  BorderEdge edgeTop;
-  BorderEdge edgeRight;
-  BorderEdge edgeBottom;
-  DiagonalLine diagDown;         // top-left to bottom-right
-  DiagonalLine diagUp;           // bottom-left to top-right
-  char16_t address[32];          // absolute A1 address, $C$7
-  char16_t mergeAddress[64];     // merge area, $C$7:$E$8 (= address when not merged)
-  char16_t text[4096];           // displayed text with \ { } escaped by a backslash
-  char16_t formula[768];         // formula or resolved image formula
-  char16_t fontRuns[1024];       // rich-text run keys joined by ':'
-  char16_t fontName[256];
-  char16_t rangeText[64];        // address, area of a split selection, or defined name
-  char16_t sheetName[128];
-  char16_t numberFormat[128];    // Range.NumberFormat, only with the formula
+  VELLICOR_RECORD_MEMBERS(VELLICOR_CELL_RECORD_FIELDS)
 
   // Clears every byte and sets the two non-zero defaults.
   void Reset();
   std::span<const std::byte> Bytes() const { return {reinterpret_cast<const std::byte*>(this), sizeof *this}; }
 };
-
-static_assert(sizeof(BorderEdge) == 16 && sizeof(DiagonalLine) == 12);
-static_assert(offsetof(BorderEdge, lineStyle) == 0 && offsetof(BorderEdge, weight) == 4 &&
-              offsetof(BorderEdge, color) == 8 && offsetof(BorderEdge, fromCondition) == 12 &&
-              offsetof(BorderEdge, reserved) == 13);
-static_assert(offsetof(DiagonalLine, weight) == 4 && offsetof(DiagonalLine, color) == 8);
-static_assert(sizeof(CellRecord) == CellRecord::kSize);
-static_assert(offsetof(CellRecord, cbSize) == 0);
-static_assert(offsetof(CellRecord, reserved0) == 4);
-static_assert(offsetof(CellRecord, left) == 8);
-static_assert(offsetof(CellRecord, top) == 16);
-static_assert(offsetof(CellRecord, width) == 24);
-static_assert(offsetof(CellRecord, height) == 32);
-static_assert(offsetof(CellRecord, mergeWidth) == 40);
-static_assert(offsetof(CellRecord, mergeHeight) == 48);
-static_assert(offsetof(CellRecord, fontSize) == 56);
-static_assert(offsetof(CellRecord, orientation) == 64);
-static_assert(offsetof(CellRecord, indentLevel) == 68);
-static_assert(offsetof(CellRecord, horzAlign) == 72);
-static_assert(offsetof(CellRecord, vertAlign) == 76);
-static_assert(offsetof(CellRecord, fillColor) == 80);
-static_assert(offsetof(CellRecord, fillColorIndex) == 84);
-static_assert(offsetof(CellRecord, fillPattern) == 88);
-static_assert(offsetof(CellRecord, patternColor) == 92);
-static_assert(offsetof(CellRecord, underline) == 96);
-static_assert(offsetof(CellRecord, fontColor) == 100);
-static_assert(offsetof(CellRecord, wrapText) == 104);
-static_assert(offsetof(CellRecord, bold) == 105);
-static_assert(offsetof(CellRecord, italic) == 106);
-static_assert(offsetof(CellRecord, strikethrough) == 107);
-static_assert(offsetof(CellRecord, superscript) == 108);
-static_assert(offsetof(CellRecord, subscript) == 109);
-static_assert(offsetof(CellRecord, reserved1) == 110);
-static_assert(offsetof(CellRecord, edgeLeft) == 112);
-static_assert(offsetof(CellRecord, edgeTop) == 128);
-static_assert(offsetof(CellRecord, edgeRight) == 144);
-static_assert(offsetof(CellRecord, edgeBottom) == 160);
-static_assert(offsetof(CellRecord, diagDown) == 176);
-static_assert(offsetof(CellRecord, diagUp) == 188);
-static_assert(offsetof(CellRecord, address) == 200);
-static_assert(offsetof(CellRecord, mergeAddress) == 264);
-static_assert(offsetof(CellRecord, text) == 392);
-static_assert(offsetof(CellRecord, formula) == 8584);
-static_assert(offsetof(CellRecord, fontRuns) == 10120);
-static_assert(offsetof(CellRecord, fontName) == 12168);
-static_assert(offsetof(CellRecord, rangeText) == 12680);
-static_assert(offsetof(CellRecord, sheetName) == 12808);
-static_assert(offsetof(CellRecord, numberFormat) == 13064);
-
-// Field table for decoders (the reference companion names every field this way).
-enum class FieldType : std::uint8_t { U32, I32, F64, U8, Edge, Diagonal, Text };
-struct RecordField {
-  const char* name;
-  std::size_t offset;
-  FieldType type;
-  std::size_t capacity;  // Text: code units including the terminator
-};
-std::span<const RecordField> CellRecordFields();
+VELLICOR_RECORD_LAYOUT(CellRecord, CellRecord::kSize, VELLICOR_CELL_RECORD_FIELDS);
 
 // Writes text escaped for the record: '\' -> "\\", '{' -> "\{", '}' -> "\}". Returns the
 // escaped length; the field gets at most capacity - 1 units (an escape is never split) and always

@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "addin/text/Utf16.h"
 #include "import/CellRecord.h"
+#include "tests/core/FullCellRecord.h"
 
 namespace vellicor {
 namespace {
@@ -30,46 +33,65 @@ TEST(CellRecord, ResetLeavesOnlySizeAndUnderline) {
   EXPECT_EQ(std::memcmp(bytes + 96, "\xD2\xEF\xFF\xFF", 4), 0);
 }
 
-TEST(CellRecord, FieldsLieAtTheirOffsets) {
-  CellRecord r;
-  r.Reset();
-  r.left = 1.5;
-  r.fontSize = 10.5;
-  r.horzAlign = -4152;
-  r.fillColor = 0x0000FF;
-  r.bold = 1;
-  r.subscript = 1;
-  r.edgeBottom = {1, 4, 0xFF, 1, {}};
-  r.diagUp = {-4115, 2, 0x00FF00};
-  text::CopyToField(r.address, 32, u"$C$7");
-  text::CopyToField(r.numberFormat, 128, u"0.00");
-  EXPECT_EQ(At<double>(r, 8), 1.5);
-  EXPECT_EQ(At<double>(r, 56), 10.5);
-  EXPECT_EQ(At<std::int32_t>(r, 72), -4152);
-  EXPECT_EQ(At<std::int32_t>(r, 80), 0xFF);
-  EXPECT_EQ(At<std::uint8_t>(r, 105), 1);
-  EXPECT_EQ(At<std::uint8_t>(r, 109), 1);
-  EXPECT_EQ(At<std::int32_t>(r, 160), 1);
-  EXPECT_EQ(At<std::int32_t>(r, 164), 4);
-  EXPECT_EQ(At<std::int32_t>(r, 168), 0xFF);
-  EXPECT_EQ(At<std::uint8_t>(r, 172), 1);
-  EXPECT_EQ(At<std::int32_t>(r, 188), -4115);
-  EXPECT_EQ(At<std::int32_t>(r, 196), 0x00FF00);
-  EXPECT_EQ(At<char16_t>(r, 200), u'$');
-  EXPECT_EQ(At<char16_t>(r, 206), u'7');
-  EXPECT_EQ(At<char16_t>(r, 208), 0);
-  EXPECT_EQ(At<char16_t>(r, 13064), u'0');
-  EXPECT_EQ(At<char16_t>(r, 13070), u'0');
-}
-
-TEST(CellRecord, FieldTableCoversTheRecordInOrder) {
-  std::size_t end = 0;
-  for (const auto& f : CellRecordFields()) {
-    EXPECT_GE(f.offset, end) << f.name;
-    end = f.offset;
+// The wire image of a record with every field set: the bytes at each field's offset, written out
+// by hand (little-endian), everything else zero.
+TEST(CellRecord, FullRecordMatchesItsByteImage) {
+  struct Run {
+    std::size_t offset;
+    const char* hex;  // trailing zero bytes left out
+  };
+  static const Run kImage[] = {
+    {0, "0834"},  // cbSize
+    {8, "9a9999999999b93f"},  // left
+    {16, "0000000000000080"},  // top
+    {24, "0000000000004840"},  // width
+    {32, "0000000000802f40"},  // height
+    {40, "50efe2d6e41a4b44"},  // mergeWidth
+    {48, "01"},  // mergeHeight
+    {56, "000000000000f87f"},  // fontSize
+    {64, "b5efffff"},  // orientation
+    {68, "03"},  // indentLevel
+    {72, "c8efffff"},  // horzAlign
+    {76, "f4efffff"},  // vertAlign
+    {80, "ccddee"},  // fillColor
+    {84, "f7efffff"},  // fillColorIndex
+    {88, "11"},  // fillPattern
+    {92, "563412"},  // patternColor
+    {96, "e9efffff"},  // underline
+    {100, "efcdab"},  // fontColor
+    {104, "01"},  // wrapText
+    {105, "02"},  // bold
+    {106, "03"},  // italic
+    {107, "04"},  // strikethrough
+    {108, "05"},  // superscript
+    {109, "06"},  // subscript
+    {112, "0100000002000000ff00000001"},  // edgeLeft
+    {128, "edefffff0400000000ff000007"},  // edgeTop
+    {144, "04000000d6efffff0000ff0008"},  // edgeRight
+    {160, "e9efffff010000000000008009"},  // edgeBottom
+    {176, "0d00000002000000ffff"},  // diagDown
+    {188, "d2effffff7efffffffffff7f"},  // diagUp
+    {200, "24004300240037"},  // address
+    {264, "24004300240037003a0024004500240038"},  // mergeAddress
+    {392, "54006f00740061006c"},  // text
+    {8584, "3d00410031"},  // formula
+    {10120, "61003a0062"},  // fontRuns
+    {12168, "430061006c0069006200720069"},  // fontName
+    {12680, "44006100740061"},  // rangeText
+    {12808, "44006f006e006e00e900650073"},  // sheetName
+    {13064, "30002e0030"},  // numberFormat
+  };
+  std::vector<unsigned char> expected(CellRecord::kSize, 0);
+  for (const Run& run : kImage) {
+    std::string_view hex = run.hex;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+      expected[run.offset + i / 2] = static_cast<unsigned char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
   }
-  EXPECT_EQ(CellRecordFields().back().offset, 13064u);
-  EXPECT_EQ(CellRecordFields().size(), 39u);
+  const CellRecord r = testing::FullCellRecord();
+  auto bytes = r.Bytes();
+  ASSERT_EQ(bytes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(static_cast<unsigned>(bytes[i]), expected[i]) << "byte " << i;
 }
 
 struct EscapeCase {

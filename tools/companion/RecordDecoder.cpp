@@ -1,9 +1,9 @@
 #include "tools/companion/RecordDecoder.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "import/CellRecord.h"
+#include "import/RecordFields.h"
 #include "tools/companion/Json.h"
 
 namespace vellicor::companion {
@@ -11,29 +11,34 @@ namespace vellicor::companion {
 namespace {
 
 template <typename T>
-T Read(std::span<const std::byte> data, std::size_t offset) {
+T Read(const std::byte* at) {
   T v;
-  std::memcpy(&v, data.data() + offset, sizeof v);
+  std::memcpy(&v, at, sizeof v);
   return v;
 }
 
-std::u16string ReadText(std::span<const std::byte> data, std::size_t offset, std::size_t capacity) {
-  std::u16string text;
-  for (std::size_t i = 0; i < capacity; ++i) {
-    auto c = Read<char16_t>(data, offset + 2 * i);
-    if (c == 0) break;
-    text.push_back(c);
+// Every field but the reserved bytes, as `"name":value` pairs separated by commas; a nested record
+// is an object of its own fields.
+void WriteFields(JsonWriter& w, std::span<const record::Field> fields, const std::byte* record, bool first) {
+  for (const record::Field& f : fields) {
+    if (f.kind == record::FieldKind::Reserved) continue;
+    w.Key(f.name, first);
+    first = false;
+    const std::byte* at = record + f.offset;
+    switch (f.kind) {
+      case record::FieldKind::U8: w.Number(std::int64_t{Read<std::uint8_t>(at)}); break;
+      case record::FieldKind::I32: w.Number(std::int64_t{Read<std::int32_t>(at)}); break;
+      case record::FieldKind::U32: w.Number(std::int64_t{Read<std::uint32_t>(at)}); break;
+      case record::FieldKind::F64: w.Number(Read<double>(at)); break;
+      case record::FieldKind::Text: w.StringFromBytes(at, f.count); break;
+      case record::FieldKind::Record:
+        w.Raw('{');
+        WriteFields(w, f.nested, at, true);
+        w.Raw('}');
+        break;
+      case record::FieldKind::Reserved: break;
+    }
   }
-  return text;
-}
-
-JsonObject Line(std::span<const std::byte> data, std::size_t offset, bool withFlag) {
-  JsonObject o;
-  o.Add("lineStyle", std::int64_t{Read<std::int32_t>(data, offset)});
-  o.Add("weight", std::int64_t{Read<std::int32_t>(data, offset + 4)});
-  o.Add("color", std::int64_t{Read<std::int32_t>(data, offset + 8)});
-  if (withFlag) o.Add("fromCondition", std::int64_t{Read<std::uint8_t>(data, offset + 12)});
-  return o;
 }
 
 }  // namespace
@@ -46,29 +51,25 @@ std::string DecodeStatus(std::int64_t code) {
   return JsonObject().Add("message", "MSG_IMPORT_STATUS").Add("code", code).Text();
 }
 
-std::string DecodeCopyData(std::span<const std::byte> data, bool raw) {
-  JsonObject o;
-  o.Add("message", "WM_COPYDATA");
-  if (data.size() == CellRecord::kSize) {
-    o.Add("record", "CellRecord");
-    o.Add("cbData", static_cast<std::int64_t>(data.size()));
-    for (const RecordField& f : CellRecordFields()) {
-      switch (f.type) {
-        case FieldType::U32: o.Add(f.name, std::int64_t{Read<std::uint32_t>(data, f.offset)}); break;
-        case FieldType::I32: o.Add(f.name, std::int64_t{Read<std::int32_t>(data, f.offset)}); break;
-        case FieldType::F64: o.Add(f.name, Read<double>(data, f.offset)); break;
-        case FieldType::U8: o.Add(f.name, std::int64_t{Read<std::uint8_t>(data, f.offset)}); break;
-        case FieldType::Edge: o.AddObject(f.name, Line(data, f.offset, true)); break;
-        case FieldType::Diagonal: o.AddObject(f.name, Line(data, f.offset, false)); break;
-        case FieldType::Text: o.AddUtf16(f.name, ReadText(data, f.offset, f.capacity)); break;
-      }
-    }
-  } else {
-    o.Add("record", "unknown");
-    o.Add("cbData", static_cast<std::int64_t>(data.size()));
+void AppendCopyData(std::string& out, std::span<const std::byte> data, bool raw) {
+  JsonWriter w(out);
+  const bool cell = data.size() == CellRecord::kSize;
+  w.Raw(cell ? std::string_view(R"({"message":"WM_COPYDATA","record":"CellRecord","cbData":)")
+             : std::string_view(R"({"message":"WM_COPYDATA","record":"unknown","cbData":)"));
+  w.Number(static_cast<std::int64_t>(data.size()));
+  if (cell) WriteFields(w, record::Layout<CellRecord>::fields, data.data(), false);
+  if (raw) {
+    w.Raw(std::string_view(R"(,"raw":")"));
+    w.Base64(data.data(), data.size());
+    w.Raw('"');
   }
-  if (raw) o.Add("raw", Base64(data.data(), data.size()));
-  return o.Text();
+  w.Raw('}');
+}
+
+std::string DecodeCopyData(std::span<const std::byte> data, bool raw) {
+  std::string out;
+  AppendCopyData(out, data, raw);
+  return out;
 }
 
 }  // namespace vellicor::companion

@@ -40,7 +40,9 @@ std::intptr_t ReferenceCompanion::OnMessage(const platform::WindowMessage& m) {
       return 0;
     case platform::WM_COPYDATA:
       ++records;
-      sink_(DecodeCopyData(m.data, raw_));
+      line_.clear();
+      AppendCopyData(line_, m.data, raw_);
+      sink_(line_);
       return 1;
     default:
       return 0;

@@ -33,6 +33,7 @@ class ReferenceCompanion {
   std::intptr_t OnMessage(const platform::WindowMessage& m);
   std::function<void(const std::string&)> sink_;
   bool raw_;
+  std::string line_;  // reused for every record
   platform::WindowHandle window_ = platform::kNoWindow;
 };
 
