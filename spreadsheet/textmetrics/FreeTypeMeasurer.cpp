@@ -10,6 +10,7 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -29,20 +30,25 @@ class FreeTypeMeasurer final : public Measurer {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
   ~FreeTypeMeasurer() override {
-    for (auto& [path, face] : faces_)
-      if (face) FT_Done_Face(face);
+    for (auto& [path, loaded] : faces_)
+      if (loaded) FT_Done_Face(loaded->face);
     if (library_) FT_Done_FreeType(library_);
   }
 
   std::optional<int> TextWidth(const FontSpec& font, std::u16string_view text) const override {
     if (!(font.size > 0) || font.size > kMaxSize) return std::nullopt;
     std::lock_guard lock(mutex_);
-    FT_Face face = Face(font);
-    if (!face) return std::nullopt;
+    const Loaded* loaded = Face(font);
+    if (!loaded) return std::nullopt;
+    FT_Face face = loaded->face;
     const double scale = font.size * 96.0 / 72.0 / face->units_per_EM;
     long width = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       char32_t c = text[i];
+      if (c < loaded->ascii.size()) {
+        width += std::lround(static_cast<double>(loaded->ascii[c]) * scale);
+        continue;
+      }
       if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
         c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
         ++i;
@@ -58,8 +64,9 @@ class FreeTypeMeasurer final : public Measurer {
   std::optional<int> LineHeight(const FontSpec& font) const override {
     if (!(font.size > 0) || font.size > kMaxSize) return std::nullopt;
     std::lock_guard lock(mutex_);
-    FT_Face face = Face(font);
-    if (!face) return std::nullopt;
+    const Loaded* loaded = Face(font);
+    if (!loaded) return std::nullopt;
+    FT_Face face = loaded->face;
     double ascent = face->ascender, descent = -static_cast<double>(face->descender);
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
       ascent = os2->usWinAscent;
@@ -72,8 +79,25 @@ class FreeTypeMeasurer final : public Measurer {
 
  private:
   // The face for the font's file, opened once; null when there is no file or it does not load.
-  FT_Face Face(const FontSpec& font) const {
+  // A face with the advances of the ASCII characters read ahead: most cell texts are numbers.
+  struct Loaded {
+    FT_Face face = nullptr;
+    std::array<FT_Fixed, 128> ascii{};
+  };
+
+  const Loaded* Face(const FontSpec& font) const {
     if (!library_) return nullptr;
+    if (haveLast_ && font.bold == lastBold_ && font.italic == lastItalic_ && font.name == lastName_) return last_;
+    const Loaded* loaded = Lookup(font);
+    haveLast_ = true;
+    lastName_.assign(font.name);
+    lastBold_ = font.bold;
+    lastItalic_ = font.italic;
+    last_ = loaded;
+    return loaded;
+  }
+
+  const Loaded* Lookup(const FontSpec& font) const {
     std::u16string key(font.name);
     key += font.bold ? u'b' : u'-';
     key += font.italic ? u'i' : u'-';
@@ -83,27 +107,38 @@ class FreeTypeMeasurer final : public Measurer {
     return byName_[key] = OpenFace(font);
   }
 
-  FT_Face OpenFace(const FontSpec& font) const {
+  const Loaded* OpenFace(const FontSpec& font) const {
     auto path = FontFile(font.name, font.bold, font.italic);
     if (!path) return nullptr;
-    auto [it, added] = faces_.try_emplace(*path, nullptr);
+    auto [it, added] = faces_.try_emplace(*path);
     if (added) {
       FT_Face face = nullptr;
       if (FT_New_Face(library_, path->c_str(), 0, &face) == 0) {
-        if (face->units_per_EM > 0 && FT_IS_SCALABLE(face)) it->second = face;
-        else FT_Done_Face(face);
+        if (face->units_per_EM > 0 && FT_IS_SCALABLE(face)) {
+          auto loaded = std::make_unique<Loaded>();
+          loaded->face = face;
+          for (char32_t c = 0; c < loaded->ascii.size(); ++c)
+            if (FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &loaded->ascii[c]) != 0) loaded->ascii[c] = 0;
+          it->second = std::move(loaded);
+        } else {
+          FT_Done_Face(face);
+        }
       }
     }
-    return it->second;
+    return it->second.get();
   }
 
   FT_Library library_ = nullptr;
   mutable std::mutex mutex_;
-  mutable std::map<std::string, FT_Face> faces_;  // by file; a handful of fonts at most
+  mutable std::map<std::string, std::unique_ptr<Loaded>> faces_;  // by file; a handful of fonts at most
   // By font name and style, so that a file is looked for once per name; workbooks name few fonts,
   // but a hostile one could name many.
   static constexpr std::size_t kMaxNames = 256;
-  mutable std::map<std::u16string, FT_Face> byName_;
+  mutable std::map<std::u16string, const Loaded*> byName_;
+  // The font asked for last: a cell loop asks for one font many times over.
+  mutable bool haveLast_ = false, lastBold_ = false, lastItalic_ = false;
+  mutable std::u16string lastName_;
+  mutable const Loaded* last_ = nullptr;
 };
 
 }  // namespace
