@@ -112,6 +112,12 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
 
     HRESULT hr = S_OK;
     DispatchPtr sheet = TryGetObject(app, Member::ActiveSheet, hr);
+    // A chart sheet can be the active sheet too: only a worksheet has cells to import.
+    if (sheet) {
+      DispatchPtr worksheet;
+      hr = sheet->Query(HostInterface::Worksheet, worksheet);
+      if (Failed(hr) || !worksheet) sheet = nullptr;
+    }
     if (!sheet) {
       ShowReport(text::Format(u"Invalid active worksheet: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1373}}));
       return kNoActiveSheet;

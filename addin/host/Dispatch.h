@@ -16,6 +16,7 @@ namespace vellicor {
 // The interfaces the add-in asks host objects for (QueryInterface).
 enum class HostInterface {
   Application,  // Excel's _Application
+  Worksheet,    // Excel's _Worksheet: a sheet that holds cells (a chart sheet has none)
   Range,        // Excel's Range: a selection that is a cell range
   COMAddIn,     // Office's COMAddIn: the add-in's own entry in the COM add-in list
   ProjectWiseConnector,  // the document-store connector's interface; the object found also

@@ -23,6 +23,7 @@ constexpr std::int32_t kUnresolved = INT32_MIN;
 constexpr std::size_t kMembers = static_cast<std::size_t>(host::Member::kCount);
 
 const GUID kIidApplication = {0x000208D5, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID kIidWorksheet = {0x000208D8, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIidRange = {0x00020846, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIidComAddIn = {0x000C033A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
@@ -184,6 +185,7 @@ HRESULT DispatchClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out)
 const GUID& InterfaceId(HostInterface which) {
   switch (which) {
     case HostInterface::Application: return kIidApplication;
+    case HostInterface::Worksheet: return kIidWorksheet;
     case HostInterface::Range: return kIidRange;
     case HostInterface::COMAddIn: return kIidComAddIn;
     case HostInterface::ProjectWiseConnector: return kIidProjectWiseConnector;

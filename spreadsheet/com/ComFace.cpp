@@ -94,6 +94,8 @@ const ClassInfo& InfoOf(Dispatch& object) {
     DispatchPtr probe;
     if (object.Query(HostInterface::Application, probe) == S_OK) {
       it->second = {platform::win32::InterfaceId(HostInterface::Application), u"_Application"};
+    } else if (object.Query(HostInterface::Worksheet, probe) == S_OK) {
+      it->second = {platform::win32::InterfaceId(HostInterface::Worksheet), u"_Worksheet"};
     } else if (object.Query(HostInterface::Range, probe) == S_OK) {
       it->second = {platform::win32::InterfaceId(HostInterface::Range), u"Range"};
     } else {
@@ -192,7 +194,7 @@ class Face final : public IDispatch {
       AddRef();
       return S_OK;
     }
-    for (HostInterface kind : {HostInterface::Application, HostInterface::Range, HostInterface::COMAddIn}) {
+    for (HostInterface kind : {HostInterface::Application, HostInterface::Worksheet, HostInterface::Range, HostInterface::COMAddIn}) {
       if (!IsEqualIID(riid, platform::win32::InterfaceId(kind))) continue;
       try {
         DispatchPtr answer;

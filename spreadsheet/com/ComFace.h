@@ -7,9 +7,10 @@
 // DISPPARAMS (reversed, the put value named DISPID_PROPERTYPUT) into the object's arguments;
 // a ComError of the object comes back as DISP_E_EXCEPTION with its code in EXCEPINFO.scode and
 // its description in bstrDescription. QueryInterface answers IUnknown, IDispatch, and Excel's
-// _Application and Range ids when the object answers Query for them. GetTypeInfo gives a type
-// information whose GUID names the object's class (Excel's interface ids for the application and
-// ranges), so that a client can share its name cache among objects of one class.
+// _Application, _Worksheet and Range ids when the object answers Query for them. GetTypeInfo
+// gives a type information whose GUID names the object's class (Excel's interface ids for the
+// application, worksheets and ranges), so that a client can share its name cache among objects
+// of one class.
 //
 //   auto host = standin::HostApplication::Create();
 //   host->AddWorkbook(std::move(book));

@@ -142,7 +142,7 @@ Value Engine::Eval(const Tree& tree, std::uint32_t index) {
 
 model::Sheet* Engine::SheetNamed(const Node& n) {
   if (!n.hasSheet) return sheet_;
-  return context_.workbook ? context_.workbook->FindSheet(n.sheet) : nullptr;
+  return context_.workbook ? context_.workbook->FindWorksheet(n.sheet) : nullptr;
 }
 
 Value Engine::EvalReference(const Node& n) {

@@ -36,6 +36,7 @@ Variant HostObject::Invoke(Member member, DispKind kind, std::span<const Variant
 
 HRESULT HostObject::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
   bool ok = (iid == HostInterface::Application && kind_ == u"Application") ||
+            (iid == HostInterface::Worksheet && kind_ == u"Worksheet") ||
             (iid == HostInterface::Range && kind_ == u"Range");
   out = ok ? shared_from_this() : nullptr;
   return ok ? S_OK : E_NOINTERFACE;
@@ -71,13 +72,17 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
       return Variant::Bool(app_->screenUpdating);
     case Member::ActiveWorkbook:
       return Obj(wb ? std::make_shared<WorkbookObject>(app_, wb) : nullptr);
-    case Member::ActiveSheet:
+    case Member::ActiveSheet: {
       if (!wb || wb->SheetCount() == 0) return Obj(nullptr);
-      return Obj(std::make_shared<WorksheetObject>(app_, wb, &wb->SheetAt(wb->activeSheet)));
+      model::Sheet& sheet = wb->SheetAt(wb->activeSheet);
+      if (!sheet.IsWorksheet()) return Obj(std::make_shared<ChartSheetObject>(app_, &sheet));
+      return Obj(std::make_shared<WorksheetObject>(app_, wb, &sheet));
+    }
     case Member::Selection: {
       if (!wb || wb->SheetCount() == 0) return Obj(nullptr);
-      if (app_->selectionIsShape) return Obj(std::make_shared<ShapeSelectionObject>(app_));
       model::Sheet& sheet = wb->SheetAt(wb->activeSheet);
+      // On a chart sheet the chart itself is selected.
+      if (app_->selectionIsShape || !sheet.IsWorksheet()) return Obj(std::make_shared<ShapeSelectionObject>(app_));
       return Obj(std::make_shared<RangeObject>(app_, wb, &sheet, sheet.GetSelection().areas));
     }
     case Member::ActiveWindow:
@@ -89,6 +94,7 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
       model::Sheet* sheet = wb && wb->SheetCount() ? &wb->SheetAt(wb->activeSheet) : nullptr;
+      if (sheet && !sheet->IsWorksheet()) sheet = nullptr;
       if (app_->evaluator) return app_->evaluator(formula, sheet);
       return EvaluateFormula(app_, wb, sheet, formula);
     }
@@ -163,6 +169,11 @@ Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> ar
   }
 }
 
+Variant ChartSheetObject::Do(Member m, DispKind, std::span<const Variant>) {
+  if (m == Member::Name) return Variant::String(sheet_->Name());
+  NotFound(m);
+}
+
 // ---- PageSetup, Name, Window ----------------------------------------------------------------
 
 Variant PageSetupObject::Do(Member m, DispKind kind, std::span<const Variant> args) {
@@ -175,6 +186,41 @@ Variant PageSetupObject::Do(Member m, DispKind kind, std::span<const Variant> ar
       return Variant::Bool(sheet_->printGridlines);
     default: NotFound(m);
   }
+}
+
+namespace {
+
+// A sheet name as a reference writes it: quoted, inner quotes doubled, unless it is a plain word
+// that cannot be read as a cell address or a number.
+std::u16string SheetPrefix(std::u16string_view sheet) {
+  bool plain = !sheet.empty() && !(sheet[0] >= u'0' && sheet[0] <= u'9') && !model::ParseArea(sheet) &&
+               !text::EqualsIgnoreCase(sheet, u"TRUE") && !text::EqualsIgnoreCase(sheet, u"FALSE");
+  // An R1C1-style address (R, C, R1C1, RC2) also needs quotes.
+  if (plain && (sheet[0] == u'R' || sheet[0] == u'r' || sheet[0] == u'C' || sheet[0] == u'c')) {
+    std::size_t i = 0;
+    auto digits = [&] { while (i < sheet.size() && sheet[i] >= u'0' && sheet[i] <= u'9') ++i; };
+    if (sheet[i] == u'R' || sheet[i] == u'r') { ++i; digits(); }
+    if (i < sheet.size() && (sheet[i] == u'C' || sheet[i] == u'c')) { ++i; digits(); }
+    if (i == sheet.size()) plain = false;
+  }
+  for (char16_t c : sheet)
+    if (!(c == u'_' || c == u'.' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 0x7F))
+      plain = false;
+  if (plain) return std::u16string(sheet) + u'!';
+  std::u16string out = u"'";
+  for (char16_t c : sheet) {
+    out += c;
+    if (c == u'\'') out += c;
+  }
+  return out + u"'!";
+}
+
+}  // namespace
+
+NameObject::NameObject(AppPtr app, const model::Workbook& wb, const model::DefinedName& name)
+    : HostObject(std::move(app), u"Name"), name_(name.name) {
+  if (name.sheetIndex >= 0 && static_cast<std::size_t>(name.sheetIndex) < wb.SheetCount())
+    name_ = SheetPrefix(wb.SheetAt(static_cast<std::size_t>(name.sheetIndex)).Name()) + name_;
 }
 
 Variant NameObject::Do(Member m, DispKind, std::span<const Variant>) {

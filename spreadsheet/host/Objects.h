@@ -58,6 +58,16 @@ class WorksheetObject final : public HostObject {
   model::Sheet* sheet_;
 };
 
+// A chart sheet: a sheet without cells, which answers no query for the worksheet interface.
+class ChartSheetObject final : public HostObject {
+ public:
+  ChartSheetObject(AppPtr app, model::Sheet* sheet) : HostObject(std::move(app), u"Chart"), sheet_(sheet) {}
+ protected:
+  Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
+ private:
+  model::Sheet* sheet_;
+};
+
 class PageSetupObject final : public HostObject {
  public:
   PageSetupObject(AppPtr app, model::Sheet* sheet) : HostObject(std::move(app), u"PageSetup"), sheet_(sheet) {}
@@ -67,9 +77,11 @@ class PageSetupObject final : public HostObject {
   model::Sheet* sheet_;
 };
 
+// A defined name. Its Name is the name as defined, qualified by its sheet for a sheet-level
+// name: "Prices", "Sheet1!Local", "'My Sheet'!Local".
 class NameObject final : public HostObject {
  public:
-  NameObject(AppPtr app, std::u16string name) : HostObject(std::move(app), u"Name"), name_(std::move(name)) {}
+  NameObject(AppPtr app, const model::Workbook& wb, const model::DefinedName& name);
  protected:
   Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
  private:

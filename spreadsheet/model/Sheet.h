@@ -78,14 +78,20 @@ struct Selection {
   std::int32_t activeRow = 1, activeColumn = 1;
 };
 
+// What a sheet of the workbook is. A chart sheet holds one chart and no cells: it counts in
+// the workbook's sheet indexes but is no worksheet.
+enum class SheetKind { Worksheet, Chart };
+
 class Sheet {
  public:
-  explicit Sheet(std::u16string name) : name_(std::move(name)) {}
+  explicit Sheet(std::u16string name, SheetKind kind = SheetKind::Worksheet) : name_(std::move(name)), kind_(kind) {}
   Sheet(const Sheet&) = delete;  // it keeps pointers into its own cells
   Sheet& operator=(const Sheet&) = delete;
 
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string n) { name_ = std::move(n); }
+  SheetKind Kind() const { return kind_; }
+  bool IsWorksheet() const { return kind_ == SheetKind::Worksheet; }
 
   // Cells. Rows and columns are 1-based.
   const Cell* Find(std::int32_t row, std::int32_t col) const;
@@ -180,6 +186,7 @@ class Sheet {
                 bool& dirty, double defaultSize, std::int32_t index) const;
 
   std::u16string name_;
+  SheetKind kind_;
   // row -> its cells. Reading may sort a row that Append left out of order: mutable.
   mutable std::map<std::int32_t, RowCells> rows_cells_;
   mutable std::vector<std::int32_t> unsettled_;  // rows Append left out of order (may repeat)

@@ -58,8 +58,8 @@ std::u16string Workbook::FullName() const {
   return full + name;
 }
 
-Sheet& Workbook::AddSheet(std::u16string n) {
-  sheets_.push_back(std::make_unique<Sheet>(std::move(n)));
+Sheet& Workbook::AddSheet(std::u16string n, SheetKind kind) {
+  sheets_.push_back(std::make_unique<Sheet>(std::move(n), kind));
   return *sheets_.back();
 }
 
@@ -67,6 +67,11 @@ Sheet* Workbook::FindSheet(std::u16string_view n) {
   for (auto& s : sheets_)
     if (text::EqualsIgnoreCase(s->Name(), n)) return s.get();
   return nullptr;
+}
+
+Sheet* Workbook::FindWorksheet(std::u16string_view n) {
+  Sheet* sheet = FindSheet(n);
+  return sheet && sheet->IsWorksheet() ? sheet : nullptr;
 }
 
 std::optional<std::size_t> Workbook::IndexOf(const Sheet& sheet) const {
@@ -138,7 +143,7 @@ std::optional<NamedRange> Workbook::ResolveName(std::u16string_view n, const She
     std::u16string sheetName;
     std::u16string_view ref;
     if (!SplitSheetQualifier(piece, sheetName, ref)) return std::nullopt;
-    Sheet* sheet = sheetName.empty() ? const_cast<Sheet*>(scope) : FindSheet(sheetName);
+    Sheet* sheet = sheetName.empty() ? const_cast<Sheet*>(scope) : FindWorksheet(sheetName);
     if (!sheet || (result.sheet && result.sheet != sheet)) return std::nullopt;
     auto rect = ParseArea(ref);
     if (!rect) return std::nullopt;

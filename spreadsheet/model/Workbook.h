@@ -40,13 +40,16 @@ class Workbook {
 
   std::u16string FullName() const;
 
-  Sheet& AddSheet(std::u16string name);
+  // Sheets of every kind in tab order, as the host's Sheets collection counts them (0-based
+  // here); defined names and the active sheet refer to these indexes.
+  Sheet& AddSheet(std::u16string name, SheetKind kind = SheetKind::Worksheet);
   std::size_t SheetCount() const { return sheets_.size(); }
   Sheet& SheetAt(std::size_t i) { return *sheets_[i]; }
   const Sheet& SheetAt(std::size_t i) const { return *sheets_[i]; }
-  Sheet* FindSheet(std::u16string_view name);  // case-insensitive
+  Sheet* FindSheet(std::u16string_view name);      // any kind; case-insensitive
+  Sheet* FindWorksheet(std::u16string_view name);  // worksheets only: what cell references name
   std::optional<std::size_t> IndexOf(const Sheet& sheet) const;
-  std::size_t activeSheet = 0;
+  std::size_t activeSheet = 0;  // may be a chart sheet
 
   // Shared cell styles; index 0 is the workbook's default style.
   std::uint32_t AddStyle(const CellStyle& style);  // returns the index of an equal style if present

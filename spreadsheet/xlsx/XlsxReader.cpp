@@ -181,7 +181,14 @@ class Loader {
       for (const auto& candidate : rels)
         if (candidate.id == entry.relationshipId) rel = &candidate;
       if (!rel) throw FormatError("sheet '" + text::ToUtf8(entry.name) + "' refers to relationship " + entry.relationshipId + ", which does not exist");
-      if (!IsRelationshipType(rel->type, "worksheet")) continue;  // chart, dialog and macro sheets
+      if (IsRelationshipType(rel->type, "chartsheet")) {
+        // Its chart is not read, but it takes its place among the sheets and can be active.
+        model::Sheet& chart = wb->AddSheet(entry.name, model::SheetKind::Chart);
+        chart.hidden = entry.hidden;
+        modelIndex[i] = static_cast<std::int64_t>(wb->SheetCount() - 1);
+        continue;
+      }
+      if (!IsRelationshipType(rel->type, "worksheet")) continue;  // dialog and macro sheets
       if (rel->external || rel->target.empty()) throw FormatError("sheet '" + text::ToUtf8(entry.name) + "' has no part");
       part_ = rel->target;
       std::string xml = Read(part_, true).value();
@@ -192,7 +199,7 @@ class Loader {
       sheet.FinishLoading();
     }
     part_.clear();
-    if (wb->SheetCount() == 0) throw FormatError("the workbook has no worksheets");
+    if (wb->SheetCount() == 0) throw FormatError("the workbook has no worksheets or chart sheets");
 
     wb->activeSheet = 0;
     if (info.activeTab < modelIndex.size() && modelIndex[info.activeTab] >= 0) {

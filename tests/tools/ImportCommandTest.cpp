@@ -115,5 +115,37 @@ TEST_F(ImportCommand, OtherSheetAndNoCompanion) {
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(ImportCommand, AChartSheetIsNoWorksheetToImport) {
+  // Saved with the chart sheet active, after the worksheet holding its data.
+  const fs::path book = dir_ / "chart.xlsx";
+  const fs::path script = dir_ / "write.py";
+  std::ofstream(script) << "import sys, xlsxwriter\n"
+                           "wb = xlsxwriter.Workbook(sys.argv[1])\n"
+                           "ws = wb.add_worksheet('Data')\n"
+                           "ws.write_column('A1', [1, 2, 3])\n"
+                           "cs = wb.add_chartsheet('My Chart')\n"
+                           "chart = wb.add_chart({'type': 'line'})\n"
+                           "chart.add_series({'values': '=Data!$A$1:$A$3'})\n"
+                           "cs.set_chart(chart)\n"
+                           "cs.activate()\n"
+                           "wb.close()\n";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + book.string() + "'").c_str()), 0)
+      << "needs Debian's python3-xlsxwriter";
+
+  const std::string refused = "Invalid active worksheet: 0x80004002, 1373";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{book.string()},
+                                               {book.string(), "--sheet", "my chart"},
+                                               {book.string(), "--sheet", "My Chart", "--select", "A1"}}) {
+    err_.str({});
+    ::testing::internal::CaptureStderr();  // where the message box goes
+    EXPECT_EQ(Run(args), 1) << args.size();
+    std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find(refused), std::string::npos) << shown;
+    EXPECT_NE(err_.str().find("result code 1378"), std::string::npos) << err_.str();
+  }
+  ASSERT_EQ(Run({book.string(), "--sheet", "Data"}), 0) << err_.str();
+  EXPECT_EQ(Lines().front(), "{\"message\":\"MSG_TABLE_SIZE\",\"rows\":3,\"columns\":1}");
+}
+
 }  // namespace
 }  // namespace vellicor::tool

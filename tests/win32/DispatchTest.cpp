@@ -575,6 +575,17 @@ TEST_F(OverFace, QueryAnswersTheExcelInterfacesOfTheObject) {
   host_->selectionIsShape = true;
   DispatchPtr picture = remote_->GetObject(Member::Selection);
   EXPECT_EQ(picture->Query(HostInterface::Range, out), E_NOINTERFACE);
+
+  // A worksheet answers for _Worksheet; an active chart sheet does not.
+  ASSERT_EQ(remote_->GetObject(Member::ActiveSheet)->Query(HostInterface::Worksheet, out), S_OK);
+  EXPECT_EQ(out->Get(Member::Name), remote_->GetObject(Member::ActiveSheet)->Get(Member::Name));
+  model::Workbook& book = *host_->ActiveWorkbook();
+  book.AddSheet(u"Chart1", model::SheetKind::Chart);
+  book.activeSheet = book.SheetCount() - 1;
+  DispatchPtr chart = remote_->GetObject(Member::ActiveSheet);
+  EXPECT_EQ(chart->Get(Member::Name), Variant::String(u"Chart1"));
+  EXPECT_EQ(chart->Query(HostInterface::Worksheet, out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
 }
 
 // Objects passed back as arguments reach the stand-in as its own objects.

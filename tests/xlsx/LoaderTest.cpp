@@ -292,25 +292,31 @@ TEST(XlsxLoader, ReadsWorkbookStructureNamesAndViews) {
   EXPECT_FALSE(wb->path.empty());
   EXPECT_EQ(wb->FullName().substr(wb->FullName().size() - 13), separator + std::u16string(u"My Book.xlsm"));
   EXPECT_TRUE(wb->date1904);
-  ASSERT_EQ(wb->SheetCount(), 3u);  // the chart sheet is no worksheet
-  EXPECT_EQ(wb->SheetAt(1).Name(), u"It's hidden");
-  EXPECT_TRUE(wb->SheetAt(1).hidden);
-  EXPECT_EQ(wb->activeSheet, 2u);
-  EXPECT_EQ(wb->SheetAt(1).printArea, u"$A$1:$B$2,$D:$D");
-  EXPECT_TRUE(wb->SheetAt(1).printGridlines);
+  ASSERT_EQ(wb->SheetCount(), 4u);  // the chart sheet keeps its place among the sheets
+  EXPECT_EQ(wb->SheetAt(1).Name(), u"Chart");
+  EXPECT_EQ(wb->SheetAt(1).Kind(), model::SheetKind::Chart);
+  EXPECT_EQ(wb->SheetAt(1).CellCount(), 0u);
+  EXPECT_EQ(wb->FindWorksheet(u"chart"), nullptr);
+  EXPECT_EQ(wb->FindSheet(u"chart"), &wb->SheetAt(1));
+  EXPECT_EQ(wb->SheetAt(2).Name(), u"It's hidden");
+  EXPECT_TRUE(wb->SheetAt(2).IsWorksheet());
+  EXPECT_TRUE(wb->SheetAt(2).hidden);
+  EXPECT_EQ(wb->activeSheet, 3u);
+  EXPECT_EQ(wb->SheetAt(2).printArea, u"$A$1:$B$2,$D:$D");
+  EXPECT_TRUE(wb->SheetAt(2).printGridlines);
   EXPECT_TRUE(wb->SheetAt(0).printArea.empty());
 
-  ASSERT_EQ(wb->names.size(), 3u);
-  EXPECT_EQ(wb->names[1].name, u"Prices");
-  EXPECT_EQ(wb->names[1].sheetIndex, -1);
-  EXPECT_EQ(wb->names[1].refersTo, u"First!$B$2:$D$9");
-  EXPECT_EQ(wb->names[2].sheetIndex, 2);
-  EXPECT_TRUE(wb->names[2].hidden);
-  auto prices = wb->ResolveName(u"Prices", &wb->SheetAt(2));
+  ASSERT_EQ(wb->names.size(), 4u);
+  EXPECT_EQ(wb->names[2].name, u"Prices");
+  EXPECT_EQ(wb->names[2].sheetIndex, -1);
+  EXPECT_EQ(wb->names[2].refersTo, u"First!$B$2:$D$9");
+  EXPECT_EQ(wb->names[3].sheetIndex, 3);
+  EXPECT_TRUE(wb->names[3].hidden);
+  auto prices = wb->ResolveName(u"Prices", &wb->SheetAt(3));
   ASSERT_TRUE(prices);
   EXPECT_EQ(prices->sheet, &wb->SheetAt(0));
 
-  const model::Sheet& last = wb->SheetAt(2);
+  const model::Sheet& last = wb->SheetAt(3);
   const model::Selection& sel = last.GetSelection();  // the selection of the active pane
   ASSERT_EQ(sel.areas.size(), 3u);
   EXPECT_EQ(sel.areas[0], (model::Rect{2, 2, 4, 3}));
