@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "spreadsheet/textmetrics/TextMetrics.h"
+
 namespace vellicor::xlsx {
 
 namespace {
@@ -71,6 +73,11 @@ const Measured* MeasuredOf(std::u16string_view name, double size) {
 int MaxDigitWidth(std::u16string_view name, double size) {
   if (const Measured* m = MeasuredOf(name, size)) return m->mdw;
   if (!(size > 0) || size > 409) size = 11;
+  int widest = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+    if (auto w = textmetrics::DefaultMeasurer().TextWidth({name, size}, std::u16string_view(&digit, 1)))
+      widest = std::max(widest, *w);
+  if (widest > 0) return widest;
   double px = MetricsOf(name).digit * size * 96.0 / 72.0;
   return std::max(1, static_cast<int>(std::lround(px)));
 }
@@ -92,6 +99,7 @@ double DefaultColumnWidthPoints(double baseColWidth, int mdw) {
 double DefaultRowHeightPoints(std::u16string_view name, double size) {
   if (const Measured* m = MeasuredOf(name, size); m && m->rowHeight > 0) return m->rowHeight;
   if (!(size > 0) || size > 409) size = 11;
+  if (auto line = textmetrics::DefaultMeasurer().LineHeight({name, size})) return (*line + 2) * 0.75;
   double px = std::round(size * 96.0 / 72.0 * MetricsOf(name).line) + 2;
   return px * 0.75;
 }

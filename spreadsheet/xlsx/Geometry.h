@@ -9,8 +9,9 @@
 
 namespace vellicor::xlsx {
 
-// The maximum digit width in pixels at 96 dpi of a font: measured values for common fonts,
-// an estimate from the font's digit advance otherwise. Example: Calibri 11 -> 7, Arial 10 -> 7.
+// The maximum digit width in pixels at 96 dpi of a font: Excel's values for common fonts, else
+// the font's own metrics where text can be measured, else an estimate from a typical digit
+// advance. Example: Calibri 11 -> 7, Arial 10 -> 7.
 int MaxDigitWidth(std::u16string_view fontName, double sizePoints);
 
 // A <col width> (characters, padding included) in points:
@@ -22,7 +23,8 @@ double ColumnWidthPoints(double width, int mdw);
 // for an MDW of 7).
 double DefaultColumnWidthPoints(double baseColWidth, int mdw);
 
-// The row height of a font when the sheet states none (Calibri 11 -> 15 pt, Arial 10 -> 12.75 pt).
+// The row height of a font when the sheet states none (Calibri 11 -> 15 pt, Arial 10 -> 12.75 pt):
+// known values, else the measured line height plus 2 pixels, else an estimate.
 double DefaultRowHeightPoints(std::u16string_view fontName, double sizePoints);
 
 }  // namespace vellicor::xlsx
