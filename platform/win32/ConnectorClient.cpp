@@ -1,5 +1,7 @@
 #include "platform/win32/ConnectorClient.h"
 
+#include <new>
+
 #include "platform/win32/DispatchClient.h"
 
 namespace vellicor::platform::win32 {

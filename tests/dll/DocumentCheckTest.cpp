@@ -295,6 +295,11 @@ TEST_F(DocumentCheck, FailuresLetTheImportRun) {
     EXPECT_EQ(connector_->calls, c.calls);
     EXPECT_EQ(user_.dialogs.size(), c.dialogs);
   }
+  // Registered but not loaded: the host's add-in list has no entry for it.
+  RegisterConnector(true);
+  host_->comAddIns.pop_back();
+  EXPECT_TRUE(Finish());
+  EXPECT_TRUE(connector_->calls.empty());
   EXPECT_TRUE(user_.boxes.empty());
 }
 
