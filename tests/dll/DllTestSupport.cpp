@@ -11,7 +11,7 @@ std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::
 std::wstring DllPath() { return Widen(VELLICOR_DLL_PATH); }
 std::wstring HarnessPath() { return Widen(VELLICOR_HARNESS_PATH); }
 std::wstring CompanionPath() { return Widen(VELLICOR_COMPANION_PATH); }
-std::wstring CorpusFile(const std::wstring& name) { return Widen(VELLICOR_CORPUS_DIR) + L"/" + name; }
+std::wstring WorkbookPath() { return Widen(VELLICOR_DLL_WORKBOOK); }
 std::wstring ExpectedImportPath() { return Widen(VELLICOR_DLL_EXPECTED_IMPORT); }
 std::wstring ExpectedSelectionImportPath() { return Widen(VELLICOR_DLL_EXPECTED_SELECTION); }
 

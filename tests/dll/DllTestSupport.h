@@ -13,7 +13,7 @@ namespace vellicor::dlltest {
 std::wstring DllPath();        // Vellicor.dll
 std::wstring HarnessPath();    // vellicor-harness.exe
 std::wstring CompanionPath();  // vellicor-companion.exe
-std::wstring CorpusFile(const std::wstring& name);
+std::wstring WorkbookPath();   // the workbook the harness loads: samples/sample.xlsx
 // The native import's JSON Lines of the harness's workbook: whole sheet, and selection A1:C4.
 std::wstring ExpectedImportPath();
 std::wstring ExpectedSelectionImportPath();

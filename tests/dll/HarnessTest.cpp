@@ -15,12 +15,11 @@ namespace {
 
 const std::wstring kCompanionTitle = L"54CABFEF-F3CF-49C7-A194-D884FBC74B72";
 const std::wstring kAddinCaption = L"185BC96D-0FF0-4E68-A86B-734520C6C697";
-const std::wstring kWorkbook = L"xw_merge_range02.xlsx";  // no conditional formats
 
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
 std::wstring HarnessArguments(const std::wstring& more) {
-  return L"--workbook " + Quoted(CorpusFile(kWorkbook)) + L" " + more;
+  return L"--workbook " + Quoted(WorkbookPath()) + L" " + more;
 }
 
 class Harness : public ::testing::Test {

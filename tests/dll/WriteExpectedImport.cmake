@@ -19,7 +19,10 @@ set(select)
 if(SELECT)
   set(select --select "${SELECT}")
 endif()
-execute_process(COMMAND "${TOOL}" import "${WORKBOOK}" ${select} --settings "${settings}" --out "${OUT}.new"
+# The Windows build's stand-in host measures no text (no FreeType there): so that the records
+# compare equal, the native tool runs without font files as well.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "VELLICOR_FONT_DIR=${folder}/no-fonts"
+                        "${TOOL}" import "${WORKBOOK}" ${select} --settings "${settings}" --out "${OUT}.new"
                 RESULT_VARIABLE status)
 file(REMOVE "${settings}" "${settings}.lock")
 if(NOT status EQUAL 0)
