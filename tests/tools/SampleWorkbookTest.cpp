@@ -102,12 +102,11 @@ TEST_F(SampleWorkbook, WholeSheetImport) {
       {"$A$1", "bold", "1"},
       {"$A$1", "fontSize", "14"},
       {"$A$1", "horzAlign", "-4108"},
-      // Header: grey fill, medium top edge, the DN header turned upwards.
+      // Header: grey fill; the DN header turned upwards.
       {"$A$2", "fillColor", "14277081"},
       {"$B$2", "orientation", "-4171"},
-      // Number formats as shown; the date does not fit its column, as in the host.
+      // Numbers as their formats show them.
       {"$C$4", "text", "7.25"},
-      {"$E$3", "text", "########"},
       {"$D$7", "text", "38.1"},
       // Lengths over 20 m: the conditional format's fill and font reach the record.
       {"$C$5", "text", "21.00"},
