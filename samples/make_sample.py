@@ -63,6 +63,7 @@ ws.write_rich_string(last, 5, plain, "Flushed with H", subscript, "2", plain, "O
 
 ws.set_column("A:A", 10)
 ws.set_column("C:C", 12)
+ws.set_column("E:E", 11)   # room for a yyyy-mm-dd date
 ws.set_column("F:F", 24)
 ws.set_column("G:G", None, None, {"hidden": True})
 ws.set_row(1, 30)
