@@ -6,7 +6,8 @@
 
 #include "addin/automation/AutomationObject.h"
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
+#include "drawing/ShapeImport.h"
 #include "options/OptionValues.h"
 #include "options/Registry.h"
 
@@ -145,6 +146,15 @@ HRESULT CVellicorAddin::InitApp(const DispatchPtr& application) {
 HRESULT CVellicorAddin::UninitApp() {
   OnDisconnection();
   return S_OK;
+}
+
+std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
+  return vellicor::ImportWorksheet(*this, bSelectedRange);
+}
+
+void CVellicorAddin::ImportShapes(ShapeImport& pass, double left, double top, double width, double height,
+                                  std::int32_t bSelectedRange) {
+  vellicor::ImportShapes(pass, left, top, width, height, bSelectedRange);
 }
 
 }  // namespace vellicor

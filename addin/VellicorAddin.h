@@ -12,14 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 #include "addin/host/Dispatch.h"
 #include "addin/log/LogFile.h"
+#include "import/ImportContext.h"
 #include "import/SignalDialog.h"
 
 namespace vellicor {
 
-class CVellicorAddin {
+class CVellicorAddin final : public ImportContext {
  public:
   CVellicorAddin();
   ~CVellicorAddin();  // ends the log session, releases the application
@@ -67,7 +68,9 @@ class CVellicorAddin {
   // Imports the active sheet (0) or the selection (non-zero) to the companion. Returns 0 when
   // finished, a fixed code for an early refusal, 0x800AC472 when the host was busy, or the step
   // marker at which a failure ended the import.
-  std::int32_t ImportWorksheet(std::int32_t bSelectedRange);
+  std::int32_t ImportWorksheet(std::int32_t bSelectedRange) override;
+  void ImportShapes(ShapeImport& pass, double left, double top, double width, double height,
+                    std::int32_t bSelectedRange) override;
 
   // The commands behind the ribbon buttons and the automation methods.
   void RunFinishCommand();       // document check, then the whole sheet
@@ -76,16 +79,16 @@ class CVellicorAddin {
   void RunHelpCommand();         // opens Vellicor.chm in the installation folder
 
   // Step tracing: stores the step number and writes the marker line to the log.
-  void Trace(std::u16string_view source, std::int32_t step);
+  void Trace(std::u16string_view source, std::int32_t step) override;
   // A log entry that is not a marker (m_nStepMarker stays).
-  void Log(std::u16string_view text, std::int32_t number) { m_logFile.WriteMarker(text, number); }
+  void Log(std::u16string_view text, std::int32_t number) override { m_logFile.WriteMarker(text, number); }
 
-  std::int32_t StepMarker() const { return m_nStepMarker; }
-  std::int32_t ExcelVersion() const { return m_nExcelVersion; }
+  std::int32_t StepMarker() const override { return m_nStepMarker; }
+  std::int32_t ExcelVersion() const override { return m_nExcelVersion; }
   std::int32_t SupportWMF() const { return m_nSupportWMF; }
-  const DispatchPtr& Application() const { return m_pApplication; }
-  CSignalDialog* SignalDialog() const { return m_pSignalDlg.get(); }
-  CLogFile& LogFile() { return m_logFile; }
+  const DispatchPtr& Application() const override { return m_pApplication; }
+  CSignalDialog* SignalDialog() const override { return m_pSignalDlg.get(); }
+  CLogFile& LogFile() override { return m_logFile; }
 
   // The automation object that connection publishes as the Object of the add-in's entry, made
   // afresh for each publication and not kept here. By default a core object that answers

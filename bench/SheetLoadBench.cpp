@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "bench/support/RatioReporter.h"
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/xlsx/XlsxReader.h"

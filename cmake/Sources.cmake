@@ -1,18 +1,36 @@
 # Libraries of the project. Each folder of the layout is one library so that a newcomer finds a
 # feature's code, and its build rule, by the folder name.
 
-# The portable core: every behaviour of the add-in, standard library only.
-file(GLOB VELLICOR_CORE_SOURCES CONFIGURE_DEPENDS
-  ${VELLICOR_ROOT}/addin/*.cpp ${VELLICOR_ROOT}/addin/*/*.cpp
-  ${VELLICOR_ROOT}/import/*.cpp ${VELLICOR_ROOT}/import/*/*.cpp
-  ${VELLICOR_ROOT}/drawing/*.cpp
-  ${VELLICOR_ROOT}/options/*.cpp
-  ${VELLICOR_ROOT}/resources/*.cpp
-  ${VELLICOR_ROOT}/platform/*.cpp)
-# The add-in library's Windows layer has build rules of its own (addin/win32/CMakeLists.txt).
-list(FILTER VELLICOR_CORE_SOURCES EXCLUDE REGEX "/addin/win32/")
-add_library(vellicor_core STATIC ${VELLICOR_CORE_SOURCES})
-target_include_directories(vellicor_core PUBLIC ${VELLICOR_ROOT})
+# The portable core: every behaviour of the add-in, standard library only. One library per
+# folder, each linked only to the ones below it, so that an include the wrong way round fails to
+# link (and scripts/check-layers.py names it):
+#   base <- addin/host <- resources <- platform <- options <- addin/log <- import <- drawing <- addin
+function(vellicor_core_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS ${VELLICOR_ROOT}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${VELLICOR_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+vellicor_core_library(vellicor_base FOLDERS base/com base/text)
+vellicor_core_library(vellicor_host FOLDERS addin/host DEPENDS vellicor_base)
+vellicor_core_library(vellicor_resources FOLDERS resources DEPENDS vellicor_base)
+vellicor_core_library(vellicor_platform FOLDERS platform DEPENDS vellicor_host vellicor_resources)
+vellicor_core_library(vellicor_options FOLDERS options DEPENDS vellicor_platform)
+vellicor_core_library(vellicor_log FOLDERS addin/log DEPENDS vellicor_options)
+vellicor_core_library(vellicor_import FOLDERS import DEPENDS vellicor_log)
+vellicor_core_library(vellicor_drawing FOLDERS drawing DEPENDS vellicor_import)
+vellicor_core_library(vellicor_addin
+  FOLDERS addin addin/automation addin/com addin/commands addin/registration addin/ribbon
+  DEPENDS vellicor_drawing)
+# Everything above, for the backends, the tools and the tests.
+add_library(vellicor_core INTERFACE)
+target_link_libraries(vellicor_core INTERFACE vellicor_addin)
 
 # The in-process platform backend (portable as well: it also runs under Wine).
 file(GLOB VELLICOR_SIM_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/platform/sim/*.cpp)
@@ -24,7 +42,7 @@ if(NOT WIN32)
   list(APPEND VELLICOR_SIM_SOURCES ${VELLICOR_SIM_POSIX_SOURCES})
 endif()
 add_library(vellicor_sim STATIC ${VELLICOR_SIM_SOURCES})
-target_link_libraries(vellicor_sim PUBLIC vellicor_core)
+target_link_libraries(vellicor_sim PUBLIC vellicor_platform)
 
 # Text measuring for the stand-in host: FreeType over metric-compatible fonts natively. The
 # MinGW-w64 build has no FreeType and measures nothing: full texts and stated row heights.
@@ -48,13 +66,13 @@ file(GLOB VELLICOR_SPREADSHEET_SOURCES CONFIGURE_DEPENDS
   ${VELLICOR_ROOT}/spreadsheet/numfmt/*.cpp
   ${VELLICOR_ROOT}/spreadsheet/formula/*.cpp)
 add_library(vellicor_spreadsheet STATIC ${VELLICOR_SPREADSHEET_SOURCES})
-target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_core vellicor_textmetrics)
+target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_host vellicor_textmetrics)
 
 # The reference companion: record decoder and JSON Lines writer (portable).
 file(GLOB VELLICOR_COMPANION_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/tools/companion/*.cpp)
 list(FILTER VELLICOR_COMPANION_SOURCES EXCLUDE REGEX "main\\.cpp$")
 add_library(vellicor_companion STATIC ${VELLICOR_COMPANION_SOURCES})
-target_link_libraries(vellicor_companion PUBLIC vellicor_core)
+target_link_libraries(vellicor_companion PUBLIC vellicor_import)
 
 # The .xlsx reader of the stand-in host (its own build rules, with zlib).
 if(EXISTS ${VELLICOR_ROOT}/spreadsheet/xlsx/CMakeLists.txt)

@@ -1,8 +1,8 @@
 #include "drawing/ProjectWiseCheck.h"
 
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "drawing/PWConfirmDialog.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 #include "addin/host/Dispatch.h"
 
 namespace vellicor {

@@ -1,4 +1,4 @@
-#include "addin/VellicorAddin.h"
+#include "import/ImportContext.h"
 #include "import/CellReaders.h"
 
 namespace vellicor {
@@ -23,7 +23,7 @@ constexpr Side kSides[] = {
 std::int32_t ColorOf(const Variant& v) { return static_cast<std::int32_t>(static_cast<std::int64_t>(v.ToDouble())); }
 }  // namespace
 
-void ReadBorders(CellRecord& rec, Dispatch& borders, BorderIndexSet set, bool gridlines, CVellicorAddin& addin) {
+void ReadBorders(CellRecord& rec, Dispatch& borders, BorderIndexSet set, bool gridlines, ImportContext& addin) {
   try {
     for (const Side& side : kSides) {
       if (side.marker) addin.Trace(kSource, side.marker);

@@ -1,4 +1,4 @@
-#include "addin/VellicorAddin.h"
+#include "import/ImportContext.h"
 #include "import/CellReaders.h"
 
 namespace vellicor {
@@ -12,7 +12,7 @@ std::int32_t PaletteColor(Dispatch& workbook, std::int32_t index) {
 }
 }  // namespace
 
-void ReadFill(CellRecord& rec, Dispatch& interior, Dispatch& workbook, CVellicorAddin& addin) {
+void ReadFill(CellRecord& rec, Dispatch& interior, Dispatch& workbook, ImportContext& addin) {
   // First group: colour index and colour. A null index (mixed fills) leaves all three untouched.
   try {
     std::int32_t index = interior.Get(Member::ColorIndex).ToInt32();

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "addin/VellicorAddin.h"
-#include "addin/text/Utf16.h"
+#include "import/ImportContext.h"
+#include "base/text/Utf16.h"
 #include "import/CellReaders.h"
 
 namespace vellicor {
@@ -56,7 +56,7 @@ class RunList {
 
 }  // namespace
 
-void ReadFont(CellRecord& rec, Dispatch& font, Dispatch& cell, bool fullFont, CVellicorAddin& addin) {
+void ReadFont(CellRecord& rec, Dispatch& font, Dispatch& cell, bool fullFont, ImportContext& addin) {
   try {
     addin.Trace(kSource, 3350);
     Variant bold = font.Get(Member::Bold);

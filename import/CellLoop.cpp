@@ -1,7 +1,7 @@
 #include "import/CellLoop.h"
 
-#include "addin/VellicorAddin.h"
-#include "addin/text/Utf16.h"
+#include "import/ImportContext.h"
+#include "base/text/Utf16.h"
 #include "import/CellReaders.h"
 #include "import/CellRecord.h"
 #include "import/ImageFormulaMap.h"
@@ -41,7 +41,7 @@ std::u16string AbsoluteAddress(Dispatch& range, std::int32_t row, std::int32_t c
 }
 
 // Takes the formula, when formulas are read; a host error ends this step quietly.
-void ReadFormula(CellRecord& rec, Dispatch& cell, CVellicorAddin& addin) {
+void ReadFormula(CellRecord& rec, Dispatch& cell, ImportContext& addin) {
   try {
     std::u16string formula;
     if (cell.Get(Member::HasFormula).ToBool()) {
@@ -70,7 +70,7 @@ void ReadFormula(CellRecord& rec, Dispatch& cell, CVellicorAddin& addin) {
 
 void ReadRangeCells(RangeImport& job) {
   if (!job.progress) return;
-  CVellicorAddin& addin = *job.addin;
+  ImportContext& addin = *job.addin;
   Dispatch& range = *job.range;
 
   addin.Trace(kSource, 901);

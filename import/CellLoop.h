@@ -8,13 +8,13 @@
 
 namespace vellicor {
 
-class CVellicorAddin;
+class ImportContext;
 class CProgressDialog;
 class CSignalDialog;
 
 // What the import driver hands to the cell loop for one range, and gets back.
 struct RangeImport {
-  CVellicorAddin* addin = nullptr;
+  ImportContext* addin = nullptr;
   CSignalDialog* signal = nullptr;  // may be null: nothing is sent then
   CProgressDialog* progress = nullptr;
   DispatchPtr range, workbook, worksheet;

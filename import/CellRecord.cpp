@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor {
 

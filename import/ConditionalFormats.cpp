@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string>
 
-#include "addin/VellicorAddin.h"
+#include "import/ImportContext.h"
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/CellReaders.h"
 #include "import/ReferenceMover.h"
 
@@ -82,7 +82,7 @@ void RethrowIfBusy(const ComError& e) {
 
 }  // namespace
 
-void ReadConditions(CellRecord& rec, Dispatch& cell, Dispatch& workbook, Dispatch& worksheet, CVellicorAddin& addin) {
+void ReadConditions(CellRecord& rec, Dispatch& cell, Dispatch& workbook, Dispatch& worksheet, ImportContext& addin) {
   try {
     DispatchPtr conditions = cell.GetObject(Member::FormatConditions);
     if (!conditions) return;

@@ -1,6 +1,6 @@
 #include "import/ImageFormulaMap.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor {
 

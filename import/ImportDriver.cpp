@@ -1,4 +1,4 @@
-// CVellicorAddin::ImportWorksheet: chooses the range, frames the transfer to the companion and
+// ImportWorksheet: chooses the range, frames the transfer to the companion and
 // turns every failure into a result code and, for most, a report.
 #include <algorithm>
 #include <climits>
@@ -6,10 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "addin/VellicorAddin.h"
+#include "import/ImportContext.h"
+#include "import/SignalDialog.h"
+#include "addin/log/LogFile.h"
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
-#include "drawing/ShapeImport.h"
+#include "base/text/Utf16.h"
+#include "import/ShapePass.h"
 #include "import/CellLoop.h"
 #include "import/ProgressDialog.h"
 #include "options/OptionValues.h"
@@ -91,21 +93,21 @@ std::vector<std::u16string> SplitAreas(std::u16string_view text) {
 
 }  // namespace
 
-std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
-  m_logFile.Open(LogPath());
-  if (!m_pApplication) return kNoApplication;
+std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) {
+  addin.LogFile().Open(LogPath());
+  if (!addin.Application()) return kNoApplication;
 
-  Trace(kSource, 1333);
+  addin.Trace(kSource, 1333);
   std::int32_t shapeIndex = -1, row = 0, column = 0;
   CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
   std::int32_t funcState = options::ReadFuncState();
 
-  Dispatch& app = *m_pApplication;
+  Dispatch& app = *addin.Application();
   ScreenUpdatingOff screen(app);
   std::unique_ptr<CProgressDialog> progress;
 
   try {
-    Trace(kSource, 1354);
+    addin.Trace(kSource, 1354);
     std::int32_t useGlobal = funcState == 1 ? options::ReadUseGlobalOption() : 0;
     std::u16string optionKey = options::ImportOptionKey(funcState, useGlobal);
     std::int32_t objectFlags = options::ReadDwordOption(u"ImportObj", optionKey);
@@ -123,7 +125,7 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
       return kNoActiveSheet;
     }
 
-    Trace(kSource, 1380);
+    addin.Trace(kSource, 1380);
     DispatchPtr range;
     std::u16string rangeText;
     if (bSelectedRange != 0) {
@@ -132,14 +134,14 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
         ShowReport(text::Format(u"Invalid selection: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1388}}));
         return kNoSelection;
       }
-      Trace(kSource, 1395);
+      addin.Trace(kSource, 1395);
       hr = selection->Query(HostInterface::Range, range);
       if (Failed(hr) || !range) {
         ShowReport(text::Format(u"Invalid selected range: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1400}}));
         return kSelectionNotRange;
       }
       rangeText = range->Get(Member::Address, {Variant::Missing(), Variant::Missing(), Variant::Int(1)}).ToString();
-      Trace(kSource, 1408);
+      addin.Trace(kSource, 1408);
       if (options::ReadDwordOption(u"UseRangeName", optionKey) != 0) {
         try {
           if (DispatchPtr name = range->GetObject(Member::Name)) rangeText = name->Get(Member::Name).ToString();
@@ -149,14 +151,14 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
       }
     } else {
       if (options::ReadDwordOption(u"OnlyPrintArea", optionKey) != 0) {
-        Trace(kSource, 1436);
+        addin.Trace(kSource, 1436);
         DispatchPtr pageSetup = sheet->GetObject(Member::PageSetup);
         if (!pageSetup) throw ComError(E_POINTER);
-        Trace(kSource, 1438);
+        addin.Trace(kSource, 1438);
         std::u16string printArea = pageSetup->Get(Member::PrintArea).ToString();
         if (!printArea.empty()) {
           range = sheet->GetObject(Member::Range, {Variant::String(printArea)});
-          Trace(kSource, 1448);
+          addin.Trace(kSource, 1448);
           bSelectedRange = 1;
         }
       }
@@ -169,12 +171,12 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
         }
         std::int32_t rows = 400, columns = 200;
         if (used) {
-          Trace(kSource, 1509);
+          addin.Trace(kSource, 1509);
           rows = used->GetObject(Member::Rows)->Get(Member::Count).ToInt32();
           columns = used->GetObject(Member::Columns)->Get(Member::Count).ToInt32();
-          Trace(kSource, 1513);
+          addin.Trace(kSource, 1513);
         }
-        Trace(kSource, 1518);
+        addin.Trace(kSource, 1518);
         const bool small = rows < 300 && columns < 150;
         if (used && !small) {
           // The block below starts at A1: bound it by the used range's last row and column
@@ -195,16 +197,16 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
                 .ToObject();
           };
           if (rows >= 300) {
-            Trace(kSource, 1532);
+            addin.Trace(kSource, 1532);
             if (DispatchPtr found = findLast(1))
               rows = std::min(rows, static_cast<std::int32_t>(found->Get(Member::Row).ToInt32() * 1.2));
           }
-          Trace(kSource, 1543);
+          addin.Trace(kSource, 1543);
           if (columns >= 150) {
             if (DispatchPtr found = findLast(2))
               columns = std::min(columns, static_cast<std::int32_t>(found->Get(Member::Column).ToInt32() * 1.2));
           }
-          Trace(kSource, 1556);
+          addin.Trace(kSource, 1556);
           DispatchPtr first = cells->GetObject(Member::Item, {Variant::Int(1), Variant::Int(1)});
           DispatchPtr last = cells->GetObject(Member::Item, {Variant::Int(rows), Variant::Int(columns)});
           range = sheet->GetObject(Member::Range, {Variant::Object(first), Variant::Object(last)});
@@ -216,56 +218,56 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
       }
     }
 
-    Trace(kSource, 1570);
+    addin.Trace(kSource, 1570);
     progress = std::make_unique<CProgressDialog>();
 
-    Trace(kSource, 1575);
+    addin.Trace(kSource, 1575);
     DispatchPtr workbook = app.GetObject(Member::ActiveWorkbook);
     if (!workbook) throw ComError(E_POINTER);
     std::u16string workbookName = workbook->Get(Member::Name).ToString();
     std::u16string workbookFolder = workbook->Get(Member::Path).ToString();
-    Trace(kSource, 1580);
+    addin.Trace(kSource, 1580);
     std::u16string sheetName = sheet->Get(Member::Name).ToString();
 
     RangeImport job;
-    job.addin = this;
-    job.signal = m_pSignalDlg.get();
+    job.addin = &addin;
+    job.signal = addin.SignalDialog();
     job.progress = progress.get();
     job.workbook = workbook;
     job.worksheet = sheet;
     job.sheetName = sheetName;
     job.row = &row;
     job.column = &column;
-    ShapeImport shapes{*this, sheet, shapeIndex, funcState, objectFlags, workbookFolder, workbookName};
+    ShapeImport shapes{addin, sheet, shapeIndex, funcState, objectFlags, workbookFolder, workbookName};
 
     auto importRange = [&](DispatchPtr r, std::u16string text) {
       job.range = std::move(r);
       job.rangeText = std::move(text);
       ReadRangeCells(job);
       if (objectFlags & options::kImportAutoShape)
-        ImportShapes(shapes, job.left, job.top, job.width, job.height, bSelectedRange);
+        addin.ImportShapes(shapes, job.left, job.top, job.width, job.height, bSelectedRange);
     };
 
     if (bSelectedRange != 0 && funcState == 0 && rangeText.find(u',') != std::u16string::npos) {
       std::vector<std::u16string> pieces = SplitAreas(rangeText);
-      Trace(kSource, 1596);
+      addin.Trace(kSource, 1596);
       for (auto& piece : pieces) {
         DispatchPtr area = sheet->GetObject(Member::Range, {Variant::String(piece)});
         if (!area) throw ComError(E_POINTER);
         importRange(area, piece);
       }
     } else {
-      Trace(kSource, 1611);
+      addin.Trace(kSource, 1611);
       importRange(range, rangeText);
     }
 
-    Trace(kSource, 1622);
+    addin.Trace(kSource, 1622);
     if (funcState == 0 && options::ReadDwordOption(u"SaveLatestFolder", options::kProductKey) != 0)
       CRegistry::WriteString(options::kProductKey, u"LatestFolder", workbookFolder);
 
-    Trace(kSource, 1628);
-    if (m_pSignalDlg) m_pSignalDlg->SendStatus(kStatusFinished);
-    Trace(kSource, 1633);
+    addin.Trace(kSource, 1628);
+    if (CSignalDialog* signal = addin.SignalDialog()) signal->SendStatus(kStatusFinished);
+    addin.Trace(kSource, 1633);
     progress.reset();
     return 0;
   } catch (const ComError& e) {
@@ -273,19 +275,19 @@ std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
     if (e.Error() == XL_E_BUSY) return e.Error();
     if (options::ReadDwordOption(u"ShowError", options::kProductKey) != 0) {
       ShowReport(text::Format(u"Zemtra Vellicor Error: %s, %d, %d, %d, %d",
-                              {std::u16string_view(ComErrorText(e.Error())), static_cast<std::int64_t>(m_nStepMarker),
+                              {std::u16string_view(ComErrorText(e.Error())), static_cast<std::int64_t>(addin.StepMarker()),
                                static_cast<std::int64_t>(shapeIndex), static_cast<std::int64_t>(row),
                                static_cast<std::int64_t>(column)}));
     }
-    return m_nStepMarker;
+    return addin.StepMarker();
   } catch (...) {
     progress.reset();
     if (options::ReadDwordOption(u"ShowError", options::kProductKey) != 0) {
       ShowReport(text::Format(u"Unknown Error: %d, %d, %d, %d",
-                              {static_cast<std::int64_t>(m_nStepMarker), static_cast<std::int64_t>(shapeIndex),
+                              {static_cast<std::int64_t>(addin.StepMarker()), static_cast<std::int64_t>(shapeIndex),
                                static_cast<std::int64_t>(row), static_cast<std::int64_t>(column)}));
     }
-    return m_nStepMarker;
+    return addin.StepMarker();
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor {
 

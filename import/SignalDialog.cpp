@@ -1,6 +1,6 @@
 #include "import/SignalDialog.h"
 
-#include "addin/VellicorAddin.h"
+#include "import/ImportContext.h"
 #include "platform/Platform.h"
 
 namespace vellicor {

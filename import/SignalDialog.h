@@ -11,14 +11,14 @@
 
 namespace vellicor {
 
-class CVellicorAddin;
+class ImportContext;
 
 class CSignalDialog {
  public:
   // The template of the hidden window (caption kAddinWindowCaption, never shown).
   static constexpr std::u16string_view kTemplateName = u"IDD_1BB651A6_7851_4B35_88D0_5E157812D3A4";
 
-  explicit CSignalDialog(CVellicorAddin* addin) : m_pAddin(addin) {}
+  explicit CSignalDialog(ImportContext* addin) : m_pAddin(addin) {}
   ~CSignalDialog();  // destroys the window
   CSignalDialog(const CSignalDialog&) = delete;
   CSignalDialog& operator=(const CSignalDialog&) = delete;
@@ -50,7 +50,7 @@ class CSignalDialog {
   std::intptr_t OnMessage(const platform::WindowMessage& message);
 
   platform::WindowHandle m_hCompanion = platform::kNoWindow;
-  CVellicorAddin* m_pAddin;
+  ImportContext* m_pAddin;
   platform::WindowHandle m_hWnd = platform::kNoWindow;
 };
 

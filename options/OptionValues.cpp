@@ -1,6 +1,6 @@
 #include "options/OptionValues.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "options/Registry.h"
 
 namespace vellicor::options {

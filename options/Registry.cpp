@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/Platform.h"
 
 namespace vellicor {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 #include "addin/host/Dispatch.h"
 
 namespace vellicor::platform {

@@ -1,8 +1,8 @@
 #include "addin/automation/AddinMethods.h"
 
 #include "addin/VellicorAddin.h"
-#include "addin/com/ComError.h"
-#include "addin/text/Utf16.h"
+#include "base/com/ComError.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "addin/com/Guid.h"
-#include "addin/com/Hresult.h"
-#include "addin/com/Identifiers.h"
-#include "addin/com/Variant.h"
+#include "base/com/Guid.h"
+#include "base/com/Hresult.h"
+#include "base/com/Identifiers.h"
+#include "base/com/Variant.h"
 
 namespace vellicor {
 

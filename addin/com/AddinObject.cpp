@@ -1,7 +1,7 @@
 #include "addin/com/AddinObject.h"
 
 #include "addin/com/ComModule.h"
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 
 namespace vellicor {
 

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "addin/VellicorAddin.h"
-#include "addin/com/Guid.h"
-#include "addin/com/Hresult.h"
+#include "base/com/Guid.h"
+#include "base/com/Hresult.h"
 
 namespace vellicor {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "addin/com/ComModule.h"
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 
 namespace vellicor {
 

@@ -1,6 +1,6 @@
 #include "addin/com/ComModule.h"
 
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 #include "platform/Dialog.h"
 
 namespace vellicor {

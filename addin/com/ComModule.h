@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "addin/com/Guid.h"
-#include "addin/com/Hresult.h"
+#include "base/com/Guid.h"
+#include "base/com/Hresult.h"
 
 namespace vellicor {
 

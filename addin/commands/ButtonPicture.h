@@ -2,7 +2,7 @@
 // methods of the automation interface.
 #pragma once
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 #include "addin/host/Dispatch.h"
 
 namespace vellicor {

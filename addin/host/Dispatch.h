@@ -7,8 +7,8 @@
 #include <memory>
 #include <span>
 
-#include "addin/com/ComError.h"
-#include "addin/com/Variant.h"
+#include "base/com/ComError.h"
+#include "base/com/Variant.h"
 #include "addin/host/Members.h"
 
 namespace vellicor {

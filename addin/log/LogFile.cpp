@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "options/OptionValues.h"
 #include "platform/Platform.h"
 

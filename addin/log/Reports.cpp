@@ -1,6 +1,6 @@
 #include "addin/log/Reports.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/Platform.h"
 
 namespace vellicor {

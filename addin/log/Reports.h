@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "addin/com/ComError.h"
+#include "base/com/ComError.h"
 
 namespace vellicor {
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::registration {
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 #include "addin/win32/Guids.h"
 #include "addin/win32/Library.h"
 #include "addin/win32/TypeLibraries.h"

@@ -1,7 +1,7 @@
 // The core's Guid and the system's GUID, field by field.
 #pragma once
 
-#include "addin/com/Guid.h"
+#include "base/com/Guid.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::library {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::platform::sim {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/sim/RegistryTree.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::platform::sim {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::platform::sim {
 

@@ -1,6 +1,6 @@
 #include "platform/sim/SimResources.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/sim/SimPicture.h"
 #include "resources/ButtonBitmap.h"
 

@@ -3,8 +3,8 @@
 // IDispatch pointer becomes on its side.
 #pragma once
 
-#include "addin/com/ComError.h"
-#include "addin/com/Variant.h"
+#include "base/com/ComError.h"
+#include "base/com/Variant.h"
 #include "addin/host/Dispatch.h"
 #include "platform/win32/ComExportable.h"
 #include "platform/win32/Win32.h"

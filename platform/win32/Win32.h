@@ -8,9 +8,9 @@
 // orders work because the core headers below are already read when the macros appear.
 #pragma once
 
-#include "addin/com/ComError.h"
-#include "addin/com/Hresult.h"
-#include "addin/com/Variant.h"
+#include "base/com/ComError.h"
+#include "base/com/Hresult.h"
+#include "base/com/Variant.h"
 #include "addin/host/Dispatch.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"

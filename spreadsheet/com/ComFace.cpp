@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "addin/host/Members.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/win32/ComVariant.h"
 #include "platform/win32/DispatchClient.h"
 #include "platform/win32/WideText.h"

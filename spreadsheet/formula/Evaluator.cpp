@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/formula/Engine.h"
 #include "spreadsheet/model/Workbook.h"
 

@@ -1,6 +1,6 @@
 #include "spreadsheet/formula/TextMatch.h"
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/formula/Engine.h"
 #include "spreadsheet/model/CellValue.h"
 

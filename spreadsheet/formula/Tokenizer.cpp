@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/model/CellValue.h"
 

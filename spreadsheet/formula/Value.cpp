@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::formula {
 

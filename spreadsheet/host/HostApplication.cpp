@@ -2,7 +2,7 @@
 
 #include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/host/Objects.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::standin {
 

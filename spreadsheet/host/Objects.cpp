@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/host/Evaluation.h"
 #include "spreadsheet/host/FormatConditions.h"

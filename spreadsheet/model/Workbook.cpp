@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace vellicor::model {

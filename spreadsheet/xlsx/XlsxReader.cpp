@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/xlsx/Colors.h"
 #include "spreadsheet/xlsx/Geometry.h"

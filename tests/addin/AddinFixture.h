@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/com/Identifiers.h"
-#include "addin/text/Utf16.h"
+#include "base/com/Identifiers.h"
+#include "base/text/Utf16.h"
 #include "drawing/ProjectWiseCheck.h"
 #include "spreadsheet/host/ComAddIns.h"
 #include "support/Fixtures.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/sim/SimPicture.h"
 #include "resources/ButtonBitmap.h"
 

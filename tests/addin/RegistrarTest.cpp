@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/registration/Registrar.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/sim/SimPlatform.h"
 #include "resources/RegistrarScript.h"
 

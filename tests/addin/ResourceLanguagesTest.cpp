@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "resources/Dialogs.h"
 
 namespace vellicor {

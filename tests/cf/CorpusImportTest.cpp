@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/model/Codes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "support/Corpus.h"

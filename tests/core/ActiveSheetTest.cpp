@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "support/Fixtures.h"
 
 namespace vellicor::testing {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "support/Fixtures.h"
 
 namespace vellicor::testing {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/CellRecord.h"
 #include "tests/core/FullCellRecord.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/CellRecord.h"
 #include "import/Protocol.h"
 #include "platform/sim/SimPlatform.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/CellRecord.h"
 
 namespace vellicor::testing {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "options/Registry.h"
 #include "support/Fixtures.h"
 

@@ -3,7 +3,7 @@
 
 #include "addin/log/LogFile.h"
 #include "addin/log/Reports.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "support/Fixtures.h"
 
 namespace vellicor::testing {

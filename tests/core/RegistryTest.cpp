@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "options/OptionValues.h"
 #include "options/Registry.h"
 #include "platform/sim/SimPlatform.h"

@@ -7,8 +7,8 @@
 
 #include "addin/automation/AddinMethods.h"
 #include "addin/com/AddinObject.h"
-#include "addin/com/Identifiers.h"
-#include "addin/text/Utf16.h"
+#include "base/com/Identifiers.h"
+#include "base/text/Utf16.h"
 #include "resources/Ribbon.h"
 #include "spreadsheet/com/ComFace.h"
 #include "spreadsheet/host/HostApplication.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/com/Identifiers.h"
+#include "base/com/Identifiers.h"
 #include "import/Protocol.h"
 #include "resources/Dialogs.h"
 #include "spreadsheet/com/ComFace.h"

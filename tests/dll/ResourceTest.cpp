@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "resources/ButtonBitmap.h"
 #include "resources/Dialogs.h"
 #include "resources/RegistrarScript.h"

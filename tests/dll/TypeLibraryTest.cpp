@@ -5,8 +5,8 @@
 #include <string>
 
 #include "addin/automation/AddinMethods.h"
-#include "addin/com/Identifiers.h"
-#include "addin/text/Utf16.h"
+#include "base/com/Identifiers.h"
+#include "base/text/Utf16.h"
 #include "DllTestSupport.h"
 #include "addin/win32/Guids.h"
 

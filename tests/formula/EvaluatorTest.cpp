@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/formula/Evaluator.h"
 #include "spreadsheet/model/Workbook.h"
 

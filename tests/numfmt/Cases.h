@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
 namespace vellicor::numfmt::testing {

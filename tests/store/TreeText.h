@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/sim/RegistryTree.h"
 
 namespace vellicor::platform::sim::testing {

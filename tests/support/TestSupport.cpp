@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/Protocol.h"
 #include "options/Registry.h"
 #include "import/ImageFormulaMap.h"

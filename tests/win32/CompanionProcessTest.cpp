@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/VellicorAddin.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/CellRecord.h"
 #include "import/ImageFormulaMap.h"
 #include "import/Protocol.h"

@@ -10,7 +10,7 @@
 
 #include "addin/VellicorAddin.h"
 #include "addin/host/Members.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/ImageFormulaMap.h"
 #include "options/Registry.h"
 #include "platform/sim/SimPlatform.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/win32/Win32Registry.h"
 

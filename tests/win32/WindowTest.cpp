@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "import/Protocol.h"
 #include "platform/sim/SimUi.h"
 #include "platform/win32/DialogTemplate.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "xlsx/PackageFixture.h"

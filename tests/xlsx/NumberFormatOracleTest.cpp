@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "support/Corpus.h"

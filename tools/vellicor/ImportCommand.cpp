@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "addin/VellicorAddin.h"
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 #include "options/OptionValues.h"
 #include "options/Registry.h"
 #include "platform/sim/SimPlatform.h"

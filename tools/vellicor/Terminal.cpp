@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::tool {
 

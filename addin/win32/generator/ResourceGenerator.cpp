@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "addin/automation/AddinMethods.h"
-#include "addin/com/Identifiers.h"
-#include "addin/text/Utf16.h"
+#include "base/com/Identifiers.h"
+#include "base/text/Utf16.h"
 #include "resources/ButtonBitmap.h"
 #include "resources/Dialogs.h"
 #include "resources/RegistrarScript.h"

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/com/Identifiers.h"
-#include "addin/text/Utf16.h"
+#include "base/com/Identifiers.h"
+#include "base/text/Utf16.h"
 #include "import/Protocol.h"
 #include "spreadsheet/com/ComFace.h"
 #include "spreadsheet/host/ComAddIns.h"

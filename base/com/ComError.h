@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 
 namespace vellicor {
 

@@ -1,4 +1,4 @@
-#include "addin/com/Guid.h"
+#include "base/com/Guid.h"
 
 namespace vellicor {
 

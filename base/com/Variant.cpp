@@ -1,11 +1,11 @@
-#include "addin/com/Variant.h"
+#include "base/com/Variant.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "addin/com/ComError.h"
-#include "addin/text/Utf16.h"
+#include "base/com/ComError.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor {
 

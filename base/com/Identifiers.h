@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "addin/com/Guid.h"
+#include "base/com/Guid.h"
 
 namespace vellicor {
 

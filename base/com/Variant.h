@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "addin/com/Hresult.h"
+#include "base/com/Hresult.h"
 
 namespace vellicor {
 

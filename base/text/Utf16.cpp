@@ -1,4 +1,4 @@
-#include "addin/text/Utf16.h"
+#include "base/text/Utf16.h"
 
 #include <cstdio>
 #include <cstring>
