@@ -9,7 +9,7 @@
 #include "base/text/Utf16.h"
 #include "drawing/ShapeImport.h"
 #include "options/OptionValues.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 
 namespace vellicor {
 

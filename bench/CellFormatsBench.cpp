@@ -11,7 +11,7 @@
 #include "bench/support/ImportLoop.h"
 #include "bench/support/RatioReporter.h"
 #include "import/CellRecord.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/host/HostApplication.h"
 

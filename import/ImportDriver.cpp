@@ -15,7 +15,7 @@
 #include "import/CellLoop.h"
 #include "import/ProgressDialog.h"
 #include "options/OptionValues.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/Platform.h"
 
 namespace vellicor {

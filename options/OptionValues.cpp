@@ -1,7 +1,7 @@
 #include "options/OptionValues.h"
 
 #include "base/text/Utf16.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 
 namespace vellicor::options {
 

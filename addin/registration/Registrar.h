@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/com/Hresult.h"
-#include "addin/registration/RegistrarScript.h"
+#include "addin/registration/RegistrarParser.h"
 #include "platform/Registry.h"
 
 namespace vellicor::registration {

@@ -4,7 +4,7 @@
 
 #include "addin/VellicorAddin.h"
 #include "import/Protocol.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "tools/companion/ReferenceCompanion.h"
 

@@ -18,7 +18,7 @@
 #include "addin/VellicorAddin.h"
 #include "import/CellRecord.h"
 #include "import/Protocol.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/com/ComFace.h"
 #include "spreadsheet/host/HostApplication.h"

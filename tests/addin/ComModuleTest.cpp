@@ -8,7 +8,7 @@
 #include "base/com/Identifiers.h"
 #include "drawing/PWConfirmDialog.h"
 #include "base/text/Utf16.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/host/HostApplication.h"
 

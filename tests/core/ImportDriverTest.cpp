@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/Utf16.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "support/Fixtures.h"
 
 namespace vellicor::testing {

@@ -4,7 +4,7 @@
 
 #include "base/text/Utf16.h"
 #include "import/Protocol.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "import/ImageFormulaMap.h"
 
 namespace vellicor::testing {

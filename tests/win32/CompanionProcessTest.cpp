@@ -11,7 +11,7 @@
 #include "import/ImageFormulaMap.h"
 #include "import/Protocol.h"
 #include "import/SignalDialog.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/com/ComFace.h"
 #include "tools/companion/RecordDecoder.h"

@@ -12,7 +12,7 @@
 #include "addin/host/Members.h"
 #include "base/text/Utf16.h"
 #include "import/ImageFormulaMap.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "spreadsheet/com/ComFace.h"
 #include "spreadsheet/com/ConnectorDouble.h"

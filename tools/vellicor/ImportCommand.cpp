@@ -10,7 +10,7 @@
 #include "addin/VellicorAddin.h"
 #include "base/text/Utf16.h"
 #include "options/OptionValues.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/posix/RegFileStore.h"
 #include "spreadsheet/host/HostApplication.h"

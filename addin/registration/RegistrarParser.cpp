@@ -1,4 +1,4 @@
-#include "addin/registration/RegistrarScript.h"
+#include "addin/registration/RegistrarParser.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 
 #include <charconv>
 #include <cstdlib>

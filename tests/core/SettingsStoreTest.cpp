@@ -4,7 +4,7 @@
 
 #include "base/text/Utf16.h"
 #include "options/OptionValues.h"
-#include "options/Registry.h"
+#include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace vellicor {

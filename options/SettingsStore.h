@@ -1,4 +1,4 @@
-// CRegistry: every setting by value name under the maker folder of the current user's hive.
+// CRegistry, the settings store: every setting by value name under the maker folder of the current user's hive.
 // Nothing is cached: each call opens (creating when missing) and closes its keys, so values that
 // the companion writes from its own process take effect at the next read. Failures are silent:
 // reads give their default, writes return false.
