@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/text/Scan.h"
 #include "base/text/Utf16.h"
 
 namespace vellicor {
@@ -110,19 +111,7 @@ std::u16string MoveReferences(std::u16string_view formula, std::u16string_view c
     if (formula[i] == u'"' || formula[i] == u'\'') {
       // A string literal ("DN50") or a quoted sheet name ('Line 2'!A1) is text, not references:
       // copy it whole; a doubled quote inside is an escaped one.
-      const char16_t quote = formula[i];
-      std::size_t end = i + 1;
-      while (end < formula.size()) {
-        if (formula[end] == quote) {
-          if (end + 1 < formula.size() && formula[end + 1] == quote) {
-            end += 2;
-            continue;
-          }
-          ++end;
-          break;
-        }
-        ++end;
-      }
+      const std::size_t end = text::EndOfQuoted(formula, i);
       out.append(formula.substr(i, end - i));
       i = end;
       continue;

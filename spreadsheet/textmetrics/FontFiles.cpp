@@ -1,4 +1,5 @@
 #include "spreadsheet/textmetrics/TextMetrics.h"
+#include "base/text/Scan.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,16 +29,6 @@ constexpr Family kFamilies[] = {
     {u"Liberation Mono", "liberation2", "LiberationMono"},
 };
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool Exists(const std::string& path) {
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -52,7 +43,7 @@ bool Exists(const std::string& path) {
 std::optional<std::string> FontFile(std::u16string_view name, bool bold, bool italic) {
   const Family* family = nullptr;
   for (const auto& f : kFamilies)
-    if (SameName(f.name, name)) family = &f;
+    if (text::EqualsIgnoringAsciiCase(f.name, name)) family = &f;
   if (!family) return std::nullopt;
   std::string file = std::string(family->stem) + (bold && italic ? "-BoldItalic" : bold ? "-Bold" : italic ? "-Italic" : "-Regular") + ".ttf";
   std::string path;

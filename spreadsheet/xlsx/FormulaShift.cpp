@@ -1,6 +1,7 @@
 #include "spreadsheet/xlsx/FormulaShift.h"
 
 #include "spreadsheet/model/A1.h"
+#include "base/text/Scan.h"
 
 namespace vellicor::xlsx {
 
@@ -88,15 +89,7 @@ std::string ShiftFormula(std::string_view f, std::int32_t rows, std::int32_t col
     char c = f[i];
     if (c == '"' || c == '\'') {
       // A string literal or a quoted sheet name; a doubled quote stands for itself.
-      std::size_t j = i + 1;
-      while (j < n) {
-        if (f[j] == c) {
-          if (j + 1 < n && f[j + 1] == c) { j += 2; continue; }
-          ++j;
-          break;
-        }
-        ++j;
-      }
+      const std::size_t j = text::EndOfQuoted(f, i);
       out.append(f.substr(i, j - i));
       i = j;
       continue;

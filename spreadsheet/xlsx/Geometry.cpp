@@ -4,21 +4,12 @@
 #include <cmath>
 
 #include "spreadsheet/textmetrics/TextMetrics.h"
+#include "base/text/Scan.h"
 
 namespace vellicor::xlsx {
 
 namespace {
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Measured by Excel at 96 dpi (the default column of 8.43 characters is 64 pixels with MDW 7,
 // 8.38 characters is 72 pixels with MDW 8 for the Japanese defaults).
@@ -58,13 +49,13 @@ constexpr Metrics kUnknown = {u"", 0.55, 1.2};
 
 const Metrics& MetricsOf(std::u16string_view name) {
   for (const auto& m : kMetrics)
-    if (SameName(m.name, name)) return m;
+    if (text::EqualsIgnoringAsciiCase(m.name, name)) return m;
   return kUnknown;
 }
 
 const Measured* MeasuredOf(std::u16string_view name, double size) {
   for (const auto& m : kMeasured)
-    if (SameName(m.name, name) && m.size == size) return &m;
+    if (text::EqualsIgnoringAsciiCase(m.name, name) && m.size == size) return &m;
   return nullptr;
 }
 
