@@ -91,6 +91,114 @@ std::vector<std::u16string> SplitAreas(std::u16string_view text) {
   return pieces;
 }
 
+// The range an import reads and the text that names it.
+struct ChosenRange {
+  DispatchPtr range;
+  std::u16string rangeText;  // empty for print-area and used-range imports
+};
+
+// The selection as a cell range, named by its address or, with UseRangeName, its defined name.
+// 0, or the refusal's result code after its report.
+std::int32_t ChooseSelection(ImportContext& addin, Dispatch& app, std::u16string_view optionKey, ChosenRange& out) {
+  HRESULT hr = S_OK;
+  DispatchPtr selection = TryGetObject(app, Member::Selection, hr);
+  if (!selection) {
+    ShowReport(text::Format(u"Invalid selection: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1388}}));
+    return kNoSelection;
+  }
+  addin.Trace(kSource, 1395);
+  hr = selection->Query(HostInterface::Range, out.range);
+  if (Failed(hr) || !out.range) {
+    ShowReport(text::Format(u"Invalid selected range: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1400}}));
+    return kSelectionNotRange;
+  }
+  out.rangeText = out.range->Get(Member::Address, {Variant::Missing(), Variant::Missing(), Variant::Int(1)}).ToString();
+  addin.Trace(kSource, 1408);
+  if (options::ReadDwordOption(u"UseRangeName", optionKey) != 0) {
+    try {
+      if (DispatchPtr name = out.range->GetObject(Member::Name)) out.rangeText = name->Get(Member::Name).ToString();
+    } catch (const ComError&) {
+      // not a defined name: the address stays
+    }
+  }
+  return 0;
+}
+
+// The block from A1 that holds a large used range (or, without one, 400 x 200 cells): bounded by
+// the last non-empty row and column, found backwards, plus 20 %. Null when the host gives none.
+DispatchPtr TrimmedBlock(ImportContext& addin, Dispatch& sheet, std::int32_t rows, std::int32_t columns) {
+  DispatchPtr cells = sheet.GetObject(Member::Cells);
+  if (!cells) throw ComError(E_POINTER);
+  auto findLast = [&](std::int32_t order) {
+    return cells->Call(Member::Find, {Variant::String(u"*"), Variant::Missing(), Variant::Missing(), Variant::Missing(),
+                                      Variant::Int(order), Variant::Int(2)})
+        .ToObject();
+  };
+  if (rows >= 300) {
+    addin.Trace(kSource, 1532);
+    if (DispatchPtr found = findLast(1))
+      rows = std::min(rows, static_cast<std::int32_t>(found->Get(Member::Row).ToInt32() * 1.2));
+  }
+  addin.Trace(kSource, 1543);
+  if (columns >= 150) {
+    if (DispatchPtr found = findLast(2))
+      columns = std::min(columns, static_cast<std::int32_t>(found->Get(Member::Column).ToInt32() * 1.2));
+  }
+  addin.Trace(kSource, 1556);
+  DispatchPtr first = cells->GetObject(Member::Item, {Variant::Int(1), Variant::Int(1)});
+  DispatchPtr last = cells->GetObject(Member::Item, {Variant::Int(rows), Variant::Int(columns)});
+  DispatchPtr block = sheet.GetObject(Member::Range, {Variant::Object(first), Variant::Object(last)});
+  if (!block)
+    ShowReport(text::Format(u"Invalid range: %ld, %ld", {static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns)}));
+  return block;
+}
+
+// The whole sheet: the print area (with OnlyPrintArea; the import then counts as a selected-range
+// import), the used range, or the trimmed block from A1. 0, or the refusal's result code.
+std::int32_t ChooseSheetRange(ImportContext& addin, Dispatch& sheet, std::u16string_view optionKey, ChosenRange& out,
+                              std::int32_t& bSelectedRange) {
+  if (options::ReadDwordOption(u"OnlyPrintArea", optionKey) != 0) {
+    addin.Trace(kSource, 1436);
+    DispatchPtr pageSetup = sheet.GetObject(Member::PageSetup);
+    if (!pageSetup) throw ComError(E_POINTER);
+    addin.Trace(kSource, 1438);
+    std::u16string printArea = pageSetup->Get(Member::PrintArea).ToString();
+    if (!printArea.empty()) {
+      out.range = sheet.GetObject(Member::Range, {Variant::String(printArea)});
+      addin.Trace(kSource, 1448);
+      bSelectedRange = 1;
+    }
+  }
+  if (out.range) return 0;
+
+  DispatchPtr used;
+  try {
+    used = sheet.GetObject(Member::UsedRange);
+  } catch (const ComError&) {
+    used = nullptr;  // no used range
+  }
+  std::int32_t rows = 400, columns = 200;
+  if (used) {
+    addin.Trace(kSource, 1509);
+    rows = used->GetObject(Member::Rows)->Get(Member::Count).ToInt32();
+    columns = used->GetObject(Member::Columns)->Get(Member::Count).ToInt32();
+    addin.Trace(kSource, 1513);
+  }
+  addin.Trace(kSource, 1518);
+  if (used && rows < 300 && columns < 150) {
+    out.range = used;
+    return 0;
+  }
+  if (used) {
+    // The block starts at A1: bound it by the used range's last row and column numbers, not its
+    // counts, or a used range that starts below or right of A1 loses its last rows and columns.
+    rows = LastIndex(used->Get(Member::Row).ToInt32(), rows);
+    columns = LastIndex(used->Get(Member::Column).ToInt32(), columns);
+  }
+  out.range = TrimmedBlock(addin, sheet, rows, columns);
+  return out.range ? 0 : kNoRange;
+}
+
 }  // namespace
 
 std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) {
@@ -126,97 +234,12 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
     }
 
     addin.Trace(kSource, 1380);
-    DispatchPtr range;
-    std::u16string rangeText;
-    if (bSelectedRange != 0) {
-      DispatchPtr selection = TryGetObject(app, Member::Selection, hr);
-      if (!selection) {
-        ShowReport(text::Format(u"Invalid selection: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1388}}));
-        return kNoSelection;
-      }
-      addin.Trace(kSource, 1395);
-      hr = selection->Query(HostInterface::Range, range);
-      if (Failed(hr) || !range) {
-        ShowReport(text::Format(u"Invalid selected range: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1400}}));
-        return kSelectionNotRange;
-      }
-      rangeText = range->Get(Member::Address, {Variant::Missing(), Variant::Missing(), Variant::Int(1)}).ToString();
-      addin.Trace(kSource, 1408);
-      if (options::ReadDwordOption(u"UseRangeName", optionKey) != 0) {
-        try {
-          if (DispatchPtr name = range->GetObject(Member::Name)) rangeText = name->Get(Member::Name).ToString();
-        } catch (const ComError&) {
-          // not a defined name: the address stays
-        }
-      }
-    } else {
-      if (options::ReadDwordOption(u"OnlyPrintArea", optionKey) != 0) {
-        addin.Trace(kSource, 1436);
-        DispatchPtr pageSetup = sheet->GetObject(Member::PageSetup);
-        if (!pageSetup) throw ComError(E_POINTER);
-        addin.Trace(kSource, 1438);
-        std::u16string printArea = pageSetup->Get(Member::PrintArea).ToString();
-        if (!printArea.empty()) {
-          range = sheet->GetObject(Member::Range, {Variant::String(printArea)});
-          addin.Trace(kSource, 1448);
-          bSelectedRange = 1;
-        }
-      }
-      if (!range) {
-        DispatchPtr used;
-        try {
-          used = sheet->GetObject(Member::UsedRange);
-        } catch (const ComError&) {
-          used = nullptr;  // no used range
-        }
-        std::int32_t rows = 400, columns = 200;
-        if (used) {
-          addin.Trace(kSource, 1509);
-          rows = used->GetObject(Member::Rows)->Get(Member::Count).ToInt32();
-          columns = used->GetObject(Member::Columns)->Get(Member::Count).ToInt32();
-          addin.Trace(kSource, 1513);
-        }
-        addin.Trace(kSource, 1518);
-        const bool small = rows < 300 && columns < 150;
-        if (used && !small) {
-          // The block below starts at A1: bound it by the used range's last row and column
-          // numbers, not its counts, or a used range that starts below or right of A1 loses
-          // its last rows and columns.
-          rows = LastIndex(used->Get(Member::Row).ToInt32(), rows);
-          columns = LastIndex(used->Get(Member::Column).ToInt32(), columns);
-        }
-        if (used && small) {
-          range = used;
-        } else {
-          DispatchPtr cells = sheet->GetObject(Member::Cells);
-          if (!cells) throw ComError(E_POINTER);
-          // The last non-empty row and column, found backwards, plus 20 % bound the block.
-          auto findLast = [&](std::int32_t order) {
-            return cells->Call(Member::Find, {Variant::String(u"*"), Variant::Missing(), Variant::Missing(),
-                                              Variant::Missing(), Variant::Int(order), Variant::Int(2)})
-                .ToObject();
-          };
-          if (rows >= 300) {
-            addin.Trace(kSource, 1532);
-            if (DispatchPtr found = findLast(1))
-              rows = std::min(rows, static_cast<std::int32_t>(found->Get(Member::Row).ToInt32() * 1.2));
-          }
-          addin.Trace(kSource, 1543);
-          if (columns >= 150) {
-            if (DispatchPtr found = findLast(2))
-              columns = std::min(columns, static_cast<std::int32_t>(found->Get(Member::Column).ToInt32() * 1.2));
-          }
-          addin.Trace(kSource, 1556);
-          DispatchPtr first = cells->GetObject(Member::Item, {Variant::Int(1), Variant::Int(1)});
-          DispatchPtr last = cells->GetObject(Member::Item, {Variant::Int(rows), Variant::Int(columns)});
-          range = sheet->GetObject(Member::Range, {Variant::Object(first), Variant::Object(last)});
-          if (!range) {
-            ShowReport(text::Format(u"Invalid range: %ld, %ld", {static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns)}));
-            return kNoRange;
-          }
-        }
-      }
-    }
+    ChosenRange chosen;
+    if (std::int32_t refused = bSelectedRange != 0 ? ChooseSelection(addin, app, optionKey, chosen)
+                                                   : ChooseSheetRange(addin, *sheet, optionKey, chosen, bSelectedRange))
+      return refused;
+    DispatchPtr range = std::move(chosen.range);
+    std::u16string rangeText = std::move(chosen.rangeText);
 
     addin.Trace(kSource, 1570);
     progress = std::make_unique<CProgressDialog>();
