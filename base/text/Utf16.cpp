@@ -5,44 +5,62 @@
 
 namespace vellicor::text {
 
+Utf8Char DecodeUtf8(std::string_view in) {
+  if (in.empty()) return {};
+  unsigned char c = static_cast<unsigned char>(in[0]);
+  if (c < 0x80) return {c, 1};
+  std::size_t need = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+  if (!need || need > in.size()) return {};
+  char32_t v = c & (0x7F >> need);
+  for (std::size_t k = 1; k < need; ++k) {
+    unsigned char cc = static_cast<unsigned char>(in[k]);
+    if ((cc & 0xC0) != 0x80) return {};
+    v = (v << 6) | (cc & 0x3F);
+  }
+  // Reject overlong forms, surrogates and values past U+10FFFF.
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < kMin[need] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return {};
+  return {v, need};
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
 std::u16string FromUtf8(std::string_view in) {
   std::u16string out;
   out.reserve(in.size());
   std::size_t i = 0;
   while (i < in.size()) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else {
-      std::size_t need = (c >= 0xF0 && c <= 0xF4) ? 4 : (c >= 0xE0) ? 3 : (c >= 0xC2 && c < 0xE0) ? 2 : 0;
-      if (need && c < 0xF5 && i + need <= in.size()) {
-        char32_t v = c & (0x7F >> need);
-        bool ok = true;
-        for (std::size_t k = 1; k < need; ++k) {
-          unsigned char cc = static_cast<unsigned char>(in[i + k]);
-          if ((cc & 0xC0) != 0x80) { ok = false; break; }
-          v = (v << 6) | (cc & 0x3F);
-        }
-        // Reject overlong forms, surrogates and values past U+10FFFF.
-        static const char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && v >= kMin[need] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-          cp = v;
-          len = need;
-        }
-      }
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += len;
+    Utf8Char u = DecodeUtf8(in.substr(i));
+    if (u.length == 0) u = {0xFFFD, 1};
+    AppendUtf16(out, u.codePoint);
+    i += u.length;
   }
   return out;
+}
+
+std::size_t AppendFromUtf8Strict(std::u16string& out, std::string_view in) {
+  std::size_t i = 0;
+  while (i < in.size()) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c < 0x80) {  // most text is ASCII
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    Utf8Char u = DecodeUtf8(in.substr(i));
+    if (u.length == 0) break;
+    AppendUtf16(out, u.codePoint);
+    i += u.length;
+  }
+  return i;
 }
 
 std::string ToUtf8(std::u16string_view in) {

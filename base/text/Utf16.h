@@ -18,6 +18,22 @@ std::string ToUtf8(std::u16string_view utf16);
 // Appends one code point (at most U+10FFFF) to UTF-8 text.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The UTF-8 sequence at the start of `utf8`: its code point and its length in bytes, or length 0
+// when the bytes there are not well-formed UTF-8 (cut short, overlong, a surrogate or past
+// U+10FFFF). Empty input gives length 0.
+struct Utf8Char {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+Utf8Char DecodeUtf8(std::string_view utf8);
+
+// Appends one code point (at most U+10FFFF) to UTF-16 text, as a surrogate pair past U+FFFF.
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
+// For input that must be well-formed: appends UTF-8 text to UTF-16 text up to the first invalid
+// sequence and returns the bytes consumed, utf8.size() when all of it was valid.
+std::size_t AppendFromUtf8Strict(std::u16string& out, std::string_view utf8);
+
 // ASCII-only widening for literals and numbers.
 std::u16string Widen(std::string_view ascii);
 

@@ -1,5 +1,6 @@
 #include "platform/sim/RegFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -72,33 +73,11 @@ RegFileStatus Decode(std::string_view bytes, std::u16string& out) {
   std::size_t i = 0;
   if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) i = 3;
   out.reserve(bytes.size() - i);
-  std::size_t line = 1;
-  while (i < bytes.size()) {
-    unsigned char c = at(i);
-    if (c < 0x80) {
-      if (c == '\n') ++line;
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    std::size_t need = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (!need || i + need > bytes.size()) return Fail(line, "invalid UTF-8");
-    char32_t cp = c & (0x7F >> need);
-    for (std::size_t k = 1; k < need; ++k) {
-      unsigned char cc = at(i + k);
-      if ((cc & 0xC0) != 0x80) return Fail(line, "invalid UTF-8");
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Fail(line, "invalid UTF-8");
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += need;
+  std::string_view utf8 = bytes.substr(i);
+  std::size_t done = text::AppendFromUtf8Strict(out, utf8);
+  if (done != utf8.size()) {
+    auto newlines = std::count(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(done), '\n');
+    return Fail(1 + static_cast<std::size_t>(newlines), "invalid UTF-8");
   }
   return {};
 }

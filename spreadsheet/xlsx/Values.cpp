@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text/Utf16.h"
+
 namespace vellicor::xlsx {
 
 namespace {
@@ -30,43 +32,22 @@ std::optional<char16_t> Escape(std::string_view s, std::size_t i) {
 }  // namespace
 
 void AppendUtf16(std::u16string& out, std::string_view s, bool unescape) {
-  std::size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      if (unescape && c == '_') {
-        if (auto e = Escape(s, i)) {
-          out += *e;
-          i += 7;
-          continue;
-        }
-      }
-      out += static_cast<char16_t>(c);
-      ++i;
-      continue;
-    }
-    std::uint32_t cp;
-    std::size_t len;
-    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else throw FormatError("invalid UTF-8 text");
-    if (n - i < len) throw FormatError("invalid UTF-8 text");
-    for (std::size_t k = 1; k < len; ++k) {
-      unsigned char t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) throw FormatError("invalid UTF-8 text");
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) throw FormatError("invalid UTF-8 text");
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  // An escape starts with '_', which is never part of a multi-byte sequence: decode the runs
+  // between underscores and look at each underscore on its own.
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t end = unescape ? std::min(s.find('_', i), s.size()) : s.size();
+    std::string_view run = s.substr(i, end - i);
+    if (text::AppendFromUtf8Strict(out, run) != run.size()) throw FormatError("invalid UTF-8 text");
+    i = end;
+    if (i == s.size()) break;
+    if (auto e = Escape(s, i)) {
+      out += *e;
+      i += 7;
     } else {
-      out += static_cast<char16_t>(cp);
+      out += u'_';
+      ++i;
     }
-    i += len;
   }
 }
 
