@@ -97,7 +97,12 @@ bool Variant::ToBool() const {
   return ToDouble() != 0.0;
 }
 
-std::u16string Variant::ToString() const {
+std::u16string Variant::ToString() && {
+  if (type_ == VT_BSTR) return std::move(text_);
+  return static_cast<const Variant&>(*this).ToString();
+}
+
+std::u16string Variant::ToString() const& {
   switch (type_) {
     case VT_EMPTY: return {};
     case VT_BSTR: return text_;
@@ -113,10 +118,15 @@ std::u16string Variant::ToString() const {
   }
 }
 
-std::shared_ptr<Dispatch> Variant::ToObject() const {
+std::shared_ptr<Dispatch> Variant::ToObject() const& {
   if (type_ == VT_DISPATCH) return object_;
   if (type_ == VT_EMPTY) return nullptr;
   throw ComError(DISP_E_TYPEMISMATCH);
+}
+
+std::shared_ptr<Dispatch> Variant::ToObject() && {
+  if (type_ == VT_DISPATCH) return std::move(object_);
+  return static_cast<const Variant&>(*this).ToObject();
 }
 
 bool operator==(const Variant& a, const Variant& b) {

@@ -41,6 +41,30 @@ constexpr VARTYPE VT_UINT = 23;
 class Variant {
  public:
   Variant() = default;
+  // Copies and moves touch the string and the object only for the types that hold them: most
+  // values are scalars, and an object copy costs an atomic count.
+  Variant(const Variant& o) : type_(o.type_), int_(o.int_), real_(o.real_) {
+    if (o.type_ == VT_BSTR) text_ = o.text_;
+    else if (o.type_ == VT_DISPATCH) object_ = o.object_;
+  }
+  Variant(Variant&& o) noexcept : type_(o.type_), int_(o.int_), real_(o.real_) {
+    if (o.type_ == VT_BSTR) text_ = std::move(o.text_);
+    else if (o.type_ == VT_DISPATCH) object_ = std::move(o.object_);
+  }
+  Variant& operator=(const Variant& o) {
+    if (this != &o) *this = Variant(o);
+    return *this;
+  }
+  Variant& operator=(Variant&& o) noexcept {
+    type_ = o.type_;
+    int_ = o.int_;
+    real_ = o.real_;
+    if (o.type_ == VT_BSTR) text_ = std::move(o.text_);
+    else text_.clear();
+    if (o.type_ == VT_DISPATCH) object_ = std::move(o.object_);
+    else object_.reset();
+    return *this;
+  }
 
   static Variant Empty() { return {}; }
   static Variant Null() { return WithType(VT_NULL); }
@@ -81,9 +105,11 @@ class Variant {
   std::int32_t ToInt32() const;
   double ToDouble() const;
   bool ToBool() const;
-  std::u16string ToString() const;
+  std::u16string ToString() const&;
+  std::u16string ToString() &&;  // a temporary gives up its string rather than copy it
   // The object of a VT_DISPATCH value; null for a "Nothing" object. Other types mismatch.
-  std::shared_ptr<Dispatch> ToObject() const;
+  std::shared_ptr<Dispatch> ToObject() const&;
+  std::shared_ptr<Dispatch> ToObject() &&;
 
   friend bool operator==(const Variant& a, const Variant& b);
 

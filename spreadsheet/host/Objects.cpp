@@ -260,10 +260,15 @@ Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::
   return {};
 }
 
-std::u16string RangeObject::FaultAddress() const { return model::FormatAddress(areas_); }
+std::u16string RangeObject::FormatAreas(bool rowAbs, bool colAbs) const {
+  if (areas_.size() == 1) return model::FormatAddress(areas_.front(), rowAbs, colAbs);
+  return model::FormatAddress(areas_.Vector(), rowAbs, colAbs);
+}
 
-Variant RangeObject::MakeRange(std::vector<Rect> areas) const {
-  return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, std::move(areas)));
+std::u16string RangeObject::FaultAddress() const { return FormatAreas(true, true); }
+
+Variant RangeObject::MakeRange(const Rect& area) const {
+  return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, area));
 }
 
 template <typename F>
@@ -287,7 +292,7 @@ Variant RangeObject::Address(std::span<const Variant> args) const {
   bool rowAbs = Given(args, 0) ? args[0].ToBool() : true;
   bool colAbs = Given(args, 1) ? args[1].ToBool() : true;
   if (Given(args, 2) && args[2].ToInt32() != 1) throw ComError(E_NOTIMPL, u"R1C1 addresses are not supported");
-  std::u16string text = model::FormatAddress(areas_, rowAbs, colAbs);
+  std::u16string text = FormatAreas(rowAbs, colAbs);
   if (Given(args, 3) && args[3].ToBool()) {
     std::u16string sheet = sheet_->Name();
     text = u"[" + wb_->name + u"]" + sheet + u"!" + text;
@@ -314,7 +319,7 @@ Variant RangeObject::Find(std::span<const Variant> args) const {
     if (later) best = {row, col};
   });
   if (!best) return Obj(nullptr);
-  return MakeRange({Rect{best->first, best->second, best->first, best->second}});
+  return MakeRange(Rect{best->first, best->second, best->first, best->second});
 }
 
 Variant RangeObject::CellValue() const {
@@ -365,7 +370,7 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
       std::int64_t r = static_cast<std::int64_t>(f.top) + row - 1, c = static_cast<std::int64_t>(f.left) + col - 1;
       if (r < 1 || c < 1 || r > model::kMaxRows || c > model::kMaxColumns) AppDefinedError();
       auto ri = static_cast<std::int32_t>(r), ci = static_cast<std::int32_t>(c);
-      return MakeRange({Rect{ri, ci, ri, ci}});
+      return MakeRange(Rect{ri, ci, ri, ci});
     }
     case Member::Row: return Variant::Int(f.top);
     case Member::Column: return Variant::Int(f.left);
@@ -374,13 +379,13 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::Width: return Variant::Double(sheet_->ColumnLeft(f.right + 1) - sheet_->ColumnLeft(f.left));
     case Member::Height: return Variant::Double(sheet_->RowTop(f.bottom + 1) - sheet_->RowTop(f.top));
     case Member::MergeArea: {
-      if (f.Count() != 1) return MakeRange(areas_);
-      return MakeRange({sheet_->MergeAreaOf(f.top, f.left)});
+      if (f.Count() != 1) return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, areas_.Vector()));
+      return MakeRange(sheet_->MergeAreaOf(f.top, f.left));
     }
-    case Member::Areas: return Obj(std::make_shared<AreasObject>(app_, wb_, sheet_, areas_));
-    case Member::FormatConditions: return Obj(std::make_shared<FormatConditionsObject>(app_, wb_, sheet_, areas_));
+    case Member::Areas: return Obj(std::make_shared<AreasObject>(app_, wb_, sheet_, areas_.Vector()));
+    case Member::FormatConditions: return Obj(std::make_shared<FormatConditionsObject>(app_, wb_, sheet_, areas_.Vector()));
     case Member::Name: {
-      const model::DefinedName* dn = wb_->NameFor(*sheet_, areas_);
+      const model::DefinedName* dn = wb_->NameFor(*sheet_, areas_.Vector());
       if (!dn) AppDefinedError();
       return Obj(std::make_shared<NameObject>(app_, *wb_, *dn));
     }
@@ -420,7 +425,7 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::Activate: {
       auto& sel = sheet_->GetSelection();
       bool inside = std::any_of(sel.areas.begin(), sel.areas.end(), [&](const Rect& r) { return r.Contains(f.top, f.left); });
-      if (!inside) sel.areas = areas_;
+      if (!inside) sel.areas = areas_.Vector();
       sel.activeRow = f.top;
       sel.activeColumn = f.left;
       return Variant::Bool(true);

@@ -97,13 +97,39 @@ class ShapeSelectionObject final : public HostObject {
   Variant Do(host::Member member, DispKind, std::span<const Variant>) override { NotFound(member); }
 };
 
+// The areas of a range. Nearly every range the add-in meets (a cell, its merge area) has one,
+// kept inline so that making such a range allocates nothing beyond the object.
+class AreaList {
+ public:
+  explicit AreaList(const model::Rect& one) : one_(one), single_(true) {}
+  explicit AreaList(std::vector<model::Rect> areas) : single_(areas.size() == 1) {
+    if (single_) one_ = areas[0];
+    else many_ = std::move(areas);
+  }
+  std::size_t size() const { return single_ ? 1 : many_.size(); }
+  const model::Rect* begin() const { return single_ ? &one_ : many_.data(); }
+  const model::Rect* end() const { return begin() + size(); }
+  const model::Rect& operator[](std::size_t i) const { return begin()[i]; }
+  const model::Rect& front() const { return *begin(); }
+  std::vector<model::Rect> Vector() const { return {begin(), end()}; }
+
+ private:
+  model::Rect one_{};
+  std::vector<model::Rect> many_;
+  bool single_;
+};
+
 class RangeObject final : public HostObject {
  public:
   enum class View { Cells, Rows, Columns };
   RangeObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, std::vector<model::Rect> areas,
               View view = View::Cells)
       : HostObject(std::move(app), u"Range"), wb_(wb), sheet_(sheet), areas_(std::move(areas)), view_(view) {}
-  const std::vector<model::Rect>& Areas() const { return areas_; }
+  RangeObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, const model::Rect& area, View view = View::Cells)
+      : HostObject(std::move(app), u"Range"), wb_(wb), sheet_(sheet), areas_(area), view_(view) {}
+  RangeObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, const AreaList& areas, View view)
+      : HostObject(std::move(app), u"Range"), wb_(wb), sheet_(sheet), areas_(areas), view_(view) {}
+  std::vector<model::Rect> Areas() const { return areas_.Vector(); }
   model::Sheet* SheetPtr() const { return sheet_; }
 
  protected:
@@ -112,7 +138,8 @@ class RangeObject final : public HostObject {
 
  private:
   const model::Rect& First() const { return areas_.front(); }
-  Variant MakeRange(std::vector<model::Rect> areas) const;
+  Variant MakeRange(const model::Rect& area) const;
+  std::u16string FormatAreas(bool rowAbs, bool colAbs) const;
   Variant Address(std::span<const Variant> args) const;
   Variant Find(std::span<const Variant> args) const;
   Variant CellValue() const;
@@ -122,7 +149,7 @@ class RangeObject final : public HostObject {
 
   model::Workbook* wb_;
   model::Sheet* sheet_;
-  std::vector<model::Rect> areas_;
+  AreaList areas_;
   View view_;
 };
 
