@@ -353,7 +353,7 @@ bool DayArg(Args& a, std::size_t i, long long& day, Value& error) {
   Value v = ToNumber(a.Scalar(i));
   if (v.IsError()) { error = v; return false; }
   double d = std::floor(v.number);
-  if (d < 0 || d >= static_cast<double>(numfmt::detail::SerialLimit(a.engine.Date1904()))) {
+  if (d < 0 || d >= static_cast<double>(numfmt::SerialLimit(a.engine.Date1904()))) {
     error = Err(xl::ErrNum);
     return false;
   }
@@ -366,7 +366,7 @@ Value DatePart(Args& a) {
   long long day;
   Value e;
   if (!DayArg(a, 0, day, e)) return e;
-  numfmt::detail::CivilDate d = numfmt::detail::DateOfSerial(day, a.engine.Date1904());
+  numfmt::CivilDate d = numfmt::DateOfSerial(day, a.engine.Date1904());
   return Value::Number(kField == 0 ? d.year : kField == 1 ? d.month : d.day);
 }
 
@@ -376,7 +376,7 @@ Value Weekday(Args& a) {
   if (!DayArg(a, 0, day, e)) return e;
   double type = 1;
   if (!CountArg(a, 1, 1, type, e)) return e;
-  int w = numfmt::detail::DateOfSerial(day, a.engine.Date1904()).weekday;  // 0 Sunday
+  int w = numfmt::DateOfSerial(day, a.engine.Date1904()).weekday;  // 0 Sunday
   if (type == 1) return Value::Number(w + 1);
   if (type == 2) return Value::Number((w + 6) % 7 + 1);
   if (type == 3) return Value::Number((w + 6) % 7);

@@ -5,6 +5,7 @@
 
 #include "base/text/Utf16.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
+#include "spreadsheet/numfmt/Palette.h"
 
 namespace vellicor::model {
 
@@ -29,27 +30,7 @@ std::size_t HashStyle(const CellStyle& s) {
 
 }  // namespace
 
-const std::array<std::uint32_t, 56>& DefaultPalette() {
-  // Excel's standard palette as RGB, stored below as 0x00BBGGRR.
-  static const std::array<std::uint32_t, 56> kPalette = [] {
-    constexpr std::uint32_t rgb[56] = {
-        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
-        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
-        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
-        0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
-        0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
-    std::array<std::uint32_t, 56> out{};
-    for (int i = 0; i < 56; ++i) {
-      std::uint32_t c = rgb[i];
-      out[static_cast<std::size_t>(i)] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    }
-    return out;
-  }();
-  return kPalette;
-}
-
-Workbook::Workbook() : palette(DefaultPalette()) { styles_.emplace_back(); styleIndex_[HashStyle(styles_[0])].push_back(0); }
+Workbook::Workbook() : palette(numfmt::kPalette) { styles_.emplace_back(); styleIndex_[HashStyle(styles_[0])].push_back(0); }
 
 std::u16string Workbook::FullName() const {
   if (path.empty()) return name;

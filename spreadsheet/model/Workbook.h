@@ -76,7 +76,4 @@ class Workbook {
   std::unordered_map<std::size_t, std::vector<std::uint32_t>> styleIndex_;  // hash -> candidates
 };
 
-// Excel's default 56-colour palette, 0x00BBGGRR.
-const std::array<std::uint32_t, 56>& DefaultPalette();
-
 }  // namespace vellicor::model

@@ -1,6 +1,6 @@
 #include "spreadsheet/numfmt/Calendar.h"
 
-namespace vellicor::numfmt::detail {
+namespace vellicor::numfmt {
 namespace {
 
 constexpr long long kUnixEpochSerial = 25569;  // 1970-01-01 in the 1900 system
@@ -48,4 +48,4 @@ CivilDate DateOfSerial(long long serial, bool date1904) {
 
 long long SerialLimit(bool date1904) { return date1904 ? 2958466 - k1904Offset : 2958466; }
 
-}  // namespace vellicor::numfmt::detail
+}  // namespace vellicor::numfmt

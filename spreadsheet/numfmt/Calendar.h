@@ -2,7 +2,7 @@
 // (serial 60) and serial 0 as 1900-01-00, and the 1904 system.
 #pragma once
 
-namespace vellicor::numfmt::detail {
+namespace vellicor::numfmt {
 
 struct CivilDate {
   int year = 1900, month = 1, day = 0;
@@ -14,4 +14,4 @@ CivilDate DateOfSerial(long long serial, bool date1904);
 // The first serial the system cannot show (the day after 9999-12-31).
 long long SerialLimit(bool date1904);
 
-}  // namespace vellicor::numfmt::detail
+}  // namespace vellicor::numfmt

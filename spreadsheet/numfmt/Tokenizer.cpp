@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "spreadsheet/model/Workbook.h"
+#include "spreadsheet/numfmt/Palette.h"
 
 namespace vellicor::numfmt::detail {
 namespace {
@@ -90,7 +90,7 @@ bool ParseColor(std::u16string_view c, Token& t) {
       index = index * 10 + (c[i] - u'0');
     }
     if (index < 1 || index > 56) return false;
-    t.color = model::DefaultPalette()[static_cast<std::size_t>(index - 1)];
+    t.color = kPalette[static_cast<std::size_t>(index - 1)];
     return true;
   }
   return false;

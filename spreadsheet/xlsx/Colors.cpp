@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "spreadsheet/model/Codes.h"
+#include "spreadsheet/numfmt/Palette.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
 
@@ -11,16 +12,13 @@ namespace vellicor::xlsx {
 
 namespace {
 
-// Excel's default indexed colours 0..63 (0..7 repeat the first eight of the palette).
-constexpr std::uint32_t kIndexed[64] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+// Excel's default indexed colours 0..63: the first eight of the palette, then the whole palette.
+constexpr std::array<std::uint32_t, 64> kIndexed = [] {
+  std::array<std::uint32_t, 64> out{};
+  for (std::size_t i = 0; i < 8; ++i) out[i] = numfmt::kPaletteRgb[i];
+  for (std::size_t i = 0; i < 56; ++i) out[i + 8] = numfmt::kPaletteRgb[i];
+  return out;
+}();
 
 std::optional<std::uint32_t> ParseHexRgb(std::string_view s) {
   if (s.size() != 6 && s.size() != 8) return std::nullopt;

@@ -1,0 +1,29 @@
+// Excel's standard 56-colour palette: Workbook.Colors(1..56) of a new workbook, the [ColorN] of
+// number formats, and indexed colours 8..63 of a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vellicor::numfmt {
+
+// 0xRRGGBB, as files write colours.
+inline constexpr std::array<std::uint32_t, 56> kPaletteRgb = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+// 0x00BBGGRR, as the object model reports colours.
+inline constexpr std::array<std::uint32_t, 56> kPalette = [] {
+  std::array<std::uint32_t, 56> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    std::uint32_t c = kPaletteRgb[i];
+    out[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  return out;
+}();
+
+}  // namespace vellicor::numfmt
