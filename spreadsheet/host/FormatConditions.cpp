@@ -24,7 +24,7 @@ Variant ColorIndex(const model::ColorValue& c) { return Variant::Int(c.colorInde
 }  // namespace
 
 FormatConditionsObject::FormatConditionsObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet,
-                                               const std::vector<model::Rect>& areas)
+                                               std::span<const model::Rect> areas)
     : HostObject(std::move(app), u"FormatConditions"), wb_(wb), sheet_(sheet) {
   for (const auto& c : sheet->conditionalFormats)
     if (std::any_of(areas.begin(), areas.end(), [&](const model::Rect& r) { return c.Intersects(r); }))
@@ -37,7 +37,7 @@ Variant FormatConditionsObject::Do(Member m, DispKind, std::span<const Variant> 
     case Member::Item: {
       std::int32_t i = Arg(args, 0).ToInt32();
       if (i < 1 || static_cast<std::size_t>(i) > items_.size()) AppDefinedError();
-      return Obj(std::make_shared<FormatConditionObject>(app_, wb_, sheet_, items_[static_cast<std::size_t>(i - 1)]));
+      return Obj(Make<FormatConditionObject>(app_, wb_, sheet_, items_[static_cast<std::size_t>(i - 1)]));
     }
     default: NotFound(m);
   }
@@ -57,11 +57,11 @@ Variant FormatConditionObject::Do(Member m, DispKind, std::span<const Variant>) 
       return Variant::Int(c.op);
     case Member::Formula1: return formula(c.formula1);
     case Member::Formula2: return formula(c.formula2);
-    case Member::AppliesTo: return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, c.appliesTo));
+    case Member::AppliesTo: return Obj(Make<RangeObject>(app_, wb_, sheet_, c.appliesTo));
     case Member::StopIfTrue: return Variant::Bool(c.stopIfTrue);
-    case Member::Font: return Obj(std::make_shared<ConditionFontObject>(app_, &c.format));
-    case Member::Interior: return Obj(std::make_shared<ConditionInteriorObject>(app_, &c.format));
-    case Member::Borders: return Obj(std::make_shared<ConditionBordersObject>(app_, &c.format));
+    case Member::Font: return Obj(Make<ConditionFontObject>(app_, &c.format));
+    case Member::Interior: return Obj(Make<ConditionInteriorObject>(app_, &c.format));
+    case Member::Borders: return Obj(Make<ConditionBordersObject>(app_, &c.format));
     default: NotFound(m);
   }
 }
@@ -100,7 +100,7 @@ Variant ConditionBordersObject::Do(Member m, DispKind, std::span<const Variant> 
     case Member::Item: {
       const std::optional<model::BorderLine>* side = format_->Side(Arg(args, 0).ToInt32());
       if (!side) AppDefinedError();
-      return Obj(std::make_shared<ConditionBorderObject>(app_, side));
+      return Obj(Make<ConditionBorderObject>(app_, side));
     }
     default: NotFound(m);
   }

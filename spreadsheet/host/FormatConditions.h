@@ -4,6 +4,7 @@
 // attribute the condition leaves undefined reads as Null, so that a reader keeps the cell's own.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "spreadsheet/host/Objects.h"
@@ -14,7 +15,7 @@ namespace vellicor::standin {
 class FormatConditionsObject final : public HostObject {
  public:
   // The conditions of `sheet` that meet any of `areas`.
-  FormatConditionsObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, const std::vector<model::Rect>& areas);
+  FormatConditionsObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet, std::span<const model::Rect> areas);
  protected:
   Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
  private:

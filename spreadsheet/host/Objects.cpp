@@ -26,6 +26,63 @@ bool IsPut(DispKind k) { return k == DispKind::PropertyPut; }
 
 }  // namespace
 
+// ---- Object blocks ---------------------------------------------------------------------------
+
+namespace pool {
+namespace {
+
+constexpr std::size_t kGrain = 16, kClasses = 16;  // blocks up to 256 bytes are kept
+constexpr int kKeep = 32;                          // per size, per thread
+
+struct FreeBlock { FreeBlock* next; };
+struct FreeList { FreeBlock* head; int count; };
+
+// Trivially destructible, so still usable while the thread's other objects are destroyed.
+thread_local FreeList t_lists[kClasses];
+thread_local bool t_closed;
+
+// Hands the kept blocks back to the heap when the thread ends.
+struct Closer {
+  ~Closer() {
+    t_closed = true;
+    for (FreeList& list : t_lists)
+      while (FreeBlock* b = list.head) { list.head = b->next; ::operator delete(b); }
+  }
+};
+thread_local Closer t_closer;
+
+std::size_t ClassOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
+
+}  // namespace
+
+void* Allocate(std::size_t bytes) {
+  std::size_t c = ClassOf(bytes);
+  if (c < kClasses) {
+    FreeList& list = t_lists[c];
+    if (FreeBlock* b = list.head) {
+      list.head = b->next;
+      --list.count;
+      return b;
+    }
+    (void)&t_closer;  // registers the clean-up for this thread
+    return ::operator new((c + 1) * kGrain);
+  }
+  return ::operator new(bytes);
+}
+
+void Free(void* block, std::size_t bytes) noexcept {
+  std::size_t c = ClassOf(bytes);
+  if (c < kClasses && !t_closed && t_lists[c].count < kKeep) {
+    FreeList& list = t_lists[c];
+    list.head = new (block) FreeBlock{list.head};
+    ++list.count;
+    return;
+  }
+  ::operator delete(block);
+}
+
+}  // namespace pool
+
 // ---- HostObject ------------------------------------------------------------------------------
 
 Variant HostObject::Invoke(Member member, DispKind kind, std::span<const Variant> args) {
@@ -71,26 +128,26 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
       }
       return Variant::Bool(app_->screenUpdating);
     case Member::ActiveWorkbook:
-      return Obj(wb ? std::make_shared<WorkbookObject>(app_, wb) : nullptr);
+      return Obj(wb ? Make<WorkbookObject>(app_, wb) : nullptr);
     case Member::ActiveSheet: {
       if (!wb || wb->SheetCount() == 0) return Obj(nullptr);
       model::Sheet& sheet = wb->SheetAt(wb->activeSheet);
-      if (!sheet.IsWorksheet()) return Obj(std::make_shared<ChartSheetObject>(app_, &sheet));
-      return Obj(std::make_shared<WorksheetObject>(app_, wb, &sheet));
+      if (!sheet.IsWorksheet()) return Obj(Make<ChartSheetObject>(app_, &sheet));
+      return Obj(Make<WorksheetObject>(app_, wb, &sheet));
     }
     case Member::Selection: {
       if (!wb || wb->SheetCount() == 0) return Obj(nullptr);
       model::Sheet& sheet = wb->SheetAt(wb->activeSheet);
       // On a chart sheet the chart itself is selected.
-      if (app_->selectionIsShape || !sheet.IsWorksheet()) return Obj(std::make_shared<ShapeSelectionObject>(app_));
-      return Obj(std::make_shared<RangeObject>(app_, wb, &sheet, sheet.GetSelection().areas));
+      if (app_->selectionIsShape || !sheet.IsWorksheet()) return Obj(Make<ShapeSelectionObject>(app_));
+      return Obj(Make<RangeObject>(app_, wb, &sheet, sheet.GetSelection().areas));
     }
     case Member::ActiveWindow:
-      return Obj(wb ? std::make_shared<WindowObject>(app_) : nullptr);
+      return Obj(wb ? Make<WindowObject>(app_) : nullptr);
     case Member::Workbooks:
-      return Obj(std::make_shared<WorkbooksObject>(app_));
+      return Obj(Make<WorkbooksObject>(app_));
     case Member::COMAddIns:
-      return Obj(std::make_shared<ComAddInsObject>(app_));
+      return Obj(Make<ComAddInsObject>(app_));
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
       model::Sheet* sheet = wb && wb->SheetCount() ? &wb->SheetAt(wb->activeSheet) : nullptr;
@@ -125,13 +182,13 @@ Variant WorkbookObject::Do(Member m, DispKind kind, std::span<const Variant> arg
 Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> args) {
   switch (m) {
     case Member::Name: return Variant::String(sheet_->Name());
-    case Member::PageSetup: return Obj(std::make_shared<PageSetupObject>(app_, sheet_));
+    case Member::PageSetup: return Obj(Make<PageSetupObject>(app_, sheet_));
     case Member::UsedRange: {
       auto block = sheet_->UsedBlock().value_or(Rect{});
-      return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{block}));
+      return Obj(Make<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{block}));
     }
     case Member::Cells:
-      return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{Rect{1, 1, model::kMaxRows, model::kMaxColumns}}));
+      return Obj(Make<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{Rect{1, 1, model::kMaxRows, model::kMaxColumns}}));
     case Member::Range: {
       // Range(Cell1[, Cell2]): an address or defined name, or two corner ranges.
       auto corners = [&](const Variant& v) -> std::vector<Rect> {
@@ -158,7 +215,7 @@ Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> ar
                std::max(a[0].right, b[0].right)};
         a = {r};
       }
-      return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, std::move(a)));
+      return Obj(Make<RangeObject>(app_, wb_, sheet_, std::move(a)));
     }
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
@@ -268,7 +325,7 @@ std::u16string RangeObject::FormatAreas(bool rowAbs, bool colAbs) const {
 std::u16string RangeObject::FaultAddress() const { return FormatAreas(true, true); }
 
 Variant RangeObject::MakeRange(const Rect& area) const {
-  return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, area));
+  return Obj(Make<RangeObject>(app_, wb_, sheet_, area));
 }
 
 template <typename F>
@@ -357,8 +414,8 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
       if (n > INT32_MAX) throw ComError(DISP_E_OVERFLOW, u"Overflow");
       return Variant::Int(static_cast<std::int32_t>(n));
     }
-    case Member::Rows: return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, areas_, View::Rows));
-    case Member::Columns: return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, areas_, View::Columns));
+    case Member::Rows: return Obj(Make<RangeObject>(app_, wb_, sheet_, areas_, View::Rows));
+    case Member::Columns: return Obj(Make<RangeObject>(app_, wb_, sheet_, areas_, View::Columns));
     case Member::Item: {
       std::int32_t row = Arg(args, 0).ToInt32();
       std::int32_t col = Given(args, 1) ? args[1].ToInt32() : 1;
@@ -379,15 +436,15 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
     case Member::Width: return Variant::Double(sheet_->ColumnLeft(f.right + 1) - sheet_->ColumnLeft(f.left));
     case Member::Height: return Variant::Double(sheet_->RowTop(f.bottom + 1) - sheet_->RowTop(f.top));
     case Member::MergeArea: {
-      if (f.Count() != 1) return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, areas_.Vector()));
+      if (f.Count() != 1) return Obj(Make<RangeObject>(app_, wb_, sheet_, areas_.Vector()));
       return MakeRange(sheet_->MergeAreaOf(f.top, f.left));
     }
-    case Member::Areas: return Obj(std::make_shared<AreasObject>(app_, wb_, sheet_, areas_.Vector()));
-    case Member::FormatConditions: return Obj(std::make_shared<FormatConditionsObject>(app_, wb_, sheet_, areas_.Vector()));
+    case Member::Areas: return Obj(Make<AreasObject>(app_, wb_, sheet_, areas_.Vector()));
+    case Member::FormatConditions: return Obj(Make<FormatConditionsObject>(app_, wb_, sheet_, std::span<const Rect>(areas_.begin(), areas_.size())));
     case Member::Name: {
       const model::DefinedName* dn = wb_->NameFor(*sheet_, areas_.Vector());
       if (!dn) AppDefinedError();
-      return Obj(std::make_shared<NameObject>(app_, *wb_, *dn));
+      return Obj(Make<NameObject>(app_, *wb_, *dn));
     }
     case Member::Text:
       return Uniform([&](std::int32_t row, std::int32_t col) {
@@ -412,15 +469,15 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
       return Uniform([&](std::int32_t row, std::int32_t col) { return Variant::Int(style(row, col).horizontalAlignment); });
     case Member::VerticalAlignment:
       return Uniform([&](std::int32_t row, std::int32_t col) { return Variant::Int(style(row, col).verticalAlignment); });
-    case Member::Font: return Obj(std::make_shared<FontObject>(app_, wb_, sheet_, f));
-    case Member::Interior: return Obj(std::make_shared<InteriorObject>(app_, wb_, sheet_, f));
-    case Member::Borders: return Obj(std::make_shared<BordersObject>(app_, wb_, sheet_, f));
+    case Member::Font: return Obj(Make<FontObject>(app_, wb_, sheet_, f));
+    case Member::Interior: return Obj(Make<InteriorObject>(app_, wb_, sheet_, f));
+    case Member::Borders: return Obj(Make<BordersObject>(app_, wb_, sheet_, f));
     case Member::Find: return Find(args);
     case Member::Characters: {
       std::int32_t start = Given(args, 0) ? args[0].ToInt32() : 1;
       std::int32_t length = Given(args, 1) ? args[1].ToInt32() : -1;
       if (start < 1) AppDefinedError();
-      return Obj(std::make_shared<CharactersObject>(app_, wb_, sheet_, f.top, f.left, start - 1, length));
+      return Obj(Make<CharactersObject>(app_, wb_, sheet_, f.top, f.left, start - 1, length));
     }
     case Member::Activate: {
       auto& sel = sheet_->GetSelection();
@@ -440,7 +497,7 @@ Variant AreasObject::Do(Member m, DispKind, std::span<const Variant> args) {
     case Member::Item: {
       std::int32_t i = Arg(args, 0).ToInt32();
       if (i < 1 || static_cast<std::size_t>(i) > areas_.size()) throw ComError(DISP_E_BADINDEX, u"Invalid index");
-      return Obj(std::make_shared<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{areas_[static_cast<std::size_t>(i - 1)]}));
+      return Obj(Make<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{areas_[static_cast<std::size_t>(i - 1)]}));
     }
     default: NotFound(m);
   }
@@ -520,7 +577,7 @@ Variant CharactersObject::Do(Member m, DispKind, std::span<const Variant>) {
     case Member::Count: return Variant::Int(count);
     case Member::Text: return Variant::String(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
     case Member::Font:
-      return Obj(std::make_shared<FontObject>(app_, wb_, sheet_, model::Rect{row_, col_, row_, col_}, first, count));
+      return Obj(Make<FontObject>(app_, wb_, sheet_, model::Rect{row_, col_, row_, col_}, first, count));
     default: NotFound(m);
   }
 }
@@ -542,7 +599,7 @@ Variant BordersObject::Do(Member m, DispKind, std::span<const Variant> args) {
   if (m != Member::Item) NotFound(m);
   std::int32_t index = Arg(args, 0).ToInt32();
   if (index < model::xl::DiagonalDown || index > 12) AppDefinedError();
-  return Obj(std::make_shared<BorderObject>(app_, wb_, sheet_, block_, index));
+  return Obj(Make<BorderObject>(app_, wb_, sheet_, block_, index));
 }
 
 Variant BorderObject::Do(Member m, DispKind, std::span<const Variant>) {

@@ -13,6 +13,30 @@ namespace vellicor::standin {
 
 using AppPtr = std::shared_ptr<HostApplication>;
 
+// The add-in makes and drops a dozen host objects per cell, nearly all of a few sizes: their
+// blocks (object and count together) go back to a small per-thread free list for the next one
+// rather than to the general heap.
+namespace pool {
+void* Allocate(std::size_t bytes);
+void Free(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <typename U> Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <typename U> bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+}  // namespace pool
+
+// A new host object, in a pooled block.
+template <typename T, typename... A>
+std::shared_ptr<T> Make(A&&... args) {
+  return std::allocate_shared<T>(pool::Allocator<T>(), std::forward<A>(args)...);
+}
+
 // Common plumbing: fault checks and argument access.
 class HostObject : public Dispatch {
  public:
