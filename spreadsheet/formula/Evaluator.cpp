@@ -9,6 +9,7 @@
 #include "base/text/Utf16.h"
 #include "spreadsheet/formula/Engine.h"
 #include "spreadsheet/model/Workbook.h"
+#include "spreadsheet/numfmt/Calendar.h"
 
 namespace vellicor::formula {
 
@@ -32,22 +33,13 @@ model::Rect Bounding(const model::Rect& a, const model::Rect& b) {
 
 bool IsFinite(double v) { return std::isfinite(v); }
 
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  y -= m <= 2;
-  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  std::int64_t yoe = y - era * 400;
-  std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 }  // namespace
 
 double SystemNow() {
   std::time_t t = std::time(nullptr);
   const std::tm* local = std::localtime(&t);  // the host runs one thread
   if (!local) return 25569 + static_cast<double>(t) / 86400;
-  std::int64_t days = DaysFromCivil(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday) + 25569;
+  long long days = numfmt::SerialOfDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, false);
   return static_cast<double>(days) + (local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec) / 86400.0;
 }
 

@@ -1,24 +1,27 @@
 #include "spreadsheet/numfmt/Calendar.h"
 
+#include <chrono>
+
 namespace vellicor::numfmt {
 namespace {
 
 constexpr long long kUnixEpochSerial = 25569;  // 1970-01-01 in the 1900 system
 constexpr long long k1904Offset = 1462;        // 1904-01-01 in the 1900 system
 
-// Proleptic Gregorian date of a day count from 1970-01-01 (H. Hinnant's algorithm).
 CivilDate FromDays(long long z) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
+  std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{z}}};
   CivilDate d;
-  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2));
+  d.year = static_cast<int>(ymd.year());
+  d.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  d.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
   return d;
+}
+
+// Days from 1970-01-01.
+long long DaysOfDate(int year, int month, int day) {
+  using namespace std::chrono;
+  sys_days first{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1};
+  return (first + days{day - 1}).time_since_epoch().count();
 }
 
 }  // namespace
@@ -47,5 +50,11 @@ CivilDate DateOfSerial(long long serial, bool date1904) {
 }
 
 long long SerialLimit(bool date1904) { return date1904 ? 2958466 - k1904Offset : 2958466; }
+
+long long SerialOfDate(int year, int month, int day, bool date1904) {
+  long long serial1900 = DaysOfDate(year, month, day) + kUnixEpochSerial;
+  if (date1904) return serial1900 - k1904Offset;
+  return serial1900 < 61 ? serial1900 - 1 : serial1900;  // before 1900-03-01
+}
 
 }  // namespace vellicor::numfmt

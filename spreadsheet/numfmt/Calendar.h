@@ -13,5 +13,8 @@ struct CivilDate {
 CivilDate DateOfSerial(long long serial, bool date1904);
 // The first serial the system cannot show (the day after 9999-12-31).
 long long SerialLimit(bool date1904);
+// The serial of a calendar date (month 1..12, day 1..31; a day past the month's end runs into
+// the next month). In the 1900 system dates before March 1900 count the 29 February.
+long long SerialOfDate(int year, int month, int day, bool date1904);
 
 }  // namespace vellicor::numfmt

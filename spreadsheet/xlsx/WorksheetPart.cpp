@@ -7,6 +7,7 @@
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/CellFit.h"
 #include "spreadsheet/model/Codes.h"
+#include "spreadsheet/numfmt/Calendar.h"
 #include "spreadsheet/xlsx/ConditionalFormatting.h"
 #include "spreadsheet/xlsx/FormulaShift.h"
 #include "spreadsheet/xlsx/Geometry.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr std::int64_t kIndexedMergeCells = 65536;  // the model indexes merges up to this size cell by cell
 constexpr double kMaxRowHeight = 409.5;              // points
-
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  y -= m <= 2;
-  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  std::int64_t yoe = y - era * 400;
-  std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 struct SharedMaster {
   std::int32_t row, col;
@@ -392,14 +384,8 @@ std::optional<double> IsoDateSerial(std::string_view s, bool date1904) {
   };
   auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
   if (!y || !m || !d || s[4] != '-' || s[7] != '-' || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
-  std::int64_t days = DaysFromCivil(*y, *m, *d);
-  double serial;
-  if (date1904) {
-    serial = static_cast<double>(days - DaysFromCivil(1904, 1, 1));
-  } else {
-    serial = static_cast<double>(days - DaysFromCivil(1899, 12, 30));
-    if (days < DaysFromCivil(1900, 3, 1)) serial -= 1;  // Excel counts a 29 February 1900
-  }
+  double serial = static_cast<double>(
+      numfmt::SerialOfDate(static_cast<int>(*y), static_cast<int>(*m), static_cast<int>(*d), date1904));
   std::size_t i = 10;
   if (i < s.size() && s[i] == 'T') {
     auto hh = number(i + 1, 2), mm = number(i + 4, 2);
