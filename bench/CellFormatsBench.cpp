@@ -18,7 +18,7 @@
 namespace {
 
 using namespace vellicor;
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 constexpr int kRows = 200, kColumns = 50;
 

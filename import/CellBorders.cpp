@@ -1,5 +1,7 @@
-#include "import/ImportContext.h"
 #include "import/CellReaders.h"
+
+#include "base/HostCodes.h"
+#include "import/ImportContext.h"
 
 namespace vellicor {
 
@@ -14,10 +16,10 @@ struct Side {
   std::int32_t marker;          // traced before the side is read (the top side after its object)
 };
 constexpr Side kSides[] = {
-    {&CellRecord::edgeTop, 8, -4160, 0},
-    {&CellRecord::edgeBottom, 9, -4107, 3167},
-    {&CellRecord::edgeLeft, 7, -4131, 3205},
-    {&CellRecord::edgeRight, 10, -4152, 3243},
+    {&CellRecord::edgeTop, xl::EdgeTop, xl::ConditionEdgeTop, 0},
+    {&CellRecord::edgeBottom, xl::EdgeBottom, xl::ConditionEdgeBottom, 3167},
+    {&CellRecord::edgeLeft, xl::EdgeLeft, xl::ConditionEdgeLeft, 3205},
+    {&CellRecord::edgeRight, xl::EdgeRight, xl::ConditionEdgeRight, 3243},
 };
 
 std::int32_t ColorOf(const Variant& v) { return static_cast<std::int32_t>(static_cast<std::int64_t>(v.ToDouble())); }
@@ -35,7 +37,7 @@ void ReadBorders(CellRecord& rec, Dispatch& borders, BorderIndexSet set, bool gr
       if (!IsUsable(style)) continue;
       BorderEdge& edge = rec.*side.edge;
       edge.lineStyle = style.ToInt32();
-      if (edge.lineStyle != -4142) {
+      if (edge.lineStyle != xl::None) {
         Variant weight = border->Get(Member::Weight);
         if (IsUsable(weight)) {
           edge.weight = weight.ToInt32();

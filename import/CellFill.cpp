@@ -1,5 +1,7 @@
-#include "import/ImportContext.h"
 #include "import/CellReaders.h"
+
+#include "base/HostCodes.h"
+#include "import/ImportContext.h"
 
 namespace vellicor {
 
@@ -31,8 +33,8 @@ void ReadFill(CellRecord& rec, Dispatch& interior, Dispatch& workbook, ImportCon
     Variant pattern = interior.Get(Member::Pattern);
     if (IsUsable(pattern)) rec.fillPattern = pattern.ToInt32();
     Variant patternIndex = interior.Get(Member::PatternColorIndex);
-    std::int32_t index = IsUsable(patternIndex) ? patternIndex.ToInt32() : -4142;
-    if (index == -4142 || index == -4105) rec.patternColor = 0;
+    std::int32_t index = IsUsable(patternIndex) ? patternIndex.ToInt32() : xl::None;
+    if (index == xl::None || index == xl::Automatic) rec.patternColor = 0;
     else if (index > 0) rec.patternColor = PaletteColor(workbook, index);
     else rec.patternColor = 0;
   } catch (const ComError&) {

@@ -1,9 +1,11 @@
+#include "import/CellReaders.h"
+
 #include <cmath>
 #include <string>
 
-#include "import/ImportContext.h"
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
-#include "import/CellReaders.h"
+#include "import/ImportContext.h"
 
 namespace vellicor {
 
@@ -16,7 +18,7 @@ struct CCharFont {
   std::u16string name;
   bool bold = false;
   bool italic = false;
-  bool underline = false;  // the underline code is not -4142
+  bool underline = false;  // the underline code is not xlUnderlineStyleNone
   std::int32_t end = -1;   // position of the run's last character in the escaped text
   std::int32_t script = 0; // 0 normal, 1 subscript, 2 superscript
   std::int32_t size = 0;   // whole points
@@ -126,7 +128,7 @@ void ReadFont(CellRecord& rec, Dispatch& font, Dispatch& cell, bool fullFont, Im
       c.italic = italicMixed ? f->Get(Member::Italic).ToBool() : rec.italic != 0;
       c.bold = boldMixed ? f->Get(Member::Bold).ToBool() : rec.bold != 0;
       std::int32_t underlineCode = underlineMixed ? f->Get(Member::Underline).ToInt32() : rec.underline;
-      c.underline = underlineCode != -4142;
+      c.underline = underlineCode != xl::None;
       c.size = WholePoints(sizeMixed ? f->Get(Member::Size).ToDouble() : rec.fontSize);
       bool isSuper = superMixed ? f->Get(Member::Superscript).ToBool() : rec.superscript != 0;
       bool isSub = subMixed ? f->Get(Member::Subscript).ToBool() : rec.subscript != 0;

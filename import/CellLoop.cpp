@@ -1,10 +1,11 @@
 #include "import/CellLoop.h"
 
-#include "import/ImportContext.h"
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 #include "import/CellReaders.h"
 #include "import/CellRecord.h"
 #include "import/ImageFormulaMap.h"
+#include "import/ImportContext.h"
 #include "import/ProgressDialog.h"
 #include "import/SignalDialog.h"
 #include "options/OptionValues.h"
@@ -168,11 +169,11 @@ void ReadRangeCells(RangeImport& job) {
 
       addin.Trace(kSource, 1060);
       rec.horzAlign = cell->Get(Member::HorizontalAlignment).ToInt32();
-      if (!shown.empty() && rec.horzAlign == 1) {
+      if (!shown.empty() && rec.horzAlign == xl::HAlignGeneral) {
         addin.Trace(kSource, 1063);
-        if (rec.orientation == -4171) rec.horzAlign = -4152;
-        else if (rec.orientation == -4170) rec.horzAlign = -4131;
-        else if (IsRightAlignedType(valueType)) rec.horzAlign = -4152;
+        if (rec.orientation == xl::OrientUpward) rec.horzAlign = xl::HAlignRight;
+        else if (rec.orientation == xl::OrientDownward) rec.horzAlign = xl::HAlignLeft;
+        else if (IsRightAlignedType(valueType)) rec.horzAlign = xl::HAlignRight;
       }
       rec.vertAlign = cell->Get(Member::VerticalAlignment).ToInt32();
       addin.Trace(kSource, 1080);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 
 namespace vellicor {
@@ -11,7 +12,7 @@ namespace vellicor {
 void CellRecord::Reset() {
   std::memset(this, 0, sizeof *this);
   cbSize = kSize;
-  underline = -4142;
+  underline = xl::None;
 }
 
 std::size_t EscapeRecordText(std::u16string_view text, char16_t* field, std::size_t capacity) {

@@ -1,11 +1,12 @@
+#include "import/CellReaders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "import/ImportContext.h"
 #include "addin/log/Reports.h"
 #include "base/text/Utf16.h"
-#include "import/CellReaders.h"
+#include "import/ImportContext.h"
 #include "import/ReferenceMover.h"
 
 namespace vellicor {

@@ -1,19 +1,20 @@
 // ImportWorksheet: chooses the range, frames the transfer to the companion and
 // turns every failure into a result code and, for most, a report.
+#include "import/ImportContext.h"
+
 #include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "import/ImportContext.h"
-#include "import/SignalDialog.h"
 #include "addin/log/LogFile.h"
 #include "addin/log/Reports.h"
 #include "base/text/Utf16.h"
-#include "import/ShapePass.h"
 #include "import/CellLoop.h"
 #include "import/ProgressDialog.h"
+#include "import/ShapePass.h"
+#include "import/SignalDialog.h"
 #include "options/OptionValues.h"
 #include "options/SettingsStore.h"
 #include "platform/Platform.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "spreadsheet/model/A1.h"
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 
 namespace vellicor::model {
 class Sheet;
@@ -16,7 +16,7 @@ class Sheet;
 
 namespace vellicor::formula {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 // The longest text a formula may produce (the host's limit of a cell's text), UTF-16 units.
 constexpr std::size_t kMaxTextLength = 32767;

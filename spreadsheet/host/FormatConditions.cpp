@@ -53,7 +53,7 @@ Variant FormatConditionObject::Do(Member m, DispKind, std::span<const Variant>) 
     case Member::Type: return Variant::Int(c.type);
     case Member::Operator:
       // Only cell-value conditions have an operator; the host refuses the question for others.
-      if (c.type != model::xl::ConditionCellValue || c.op == 0) AppDefinedError();
+      if (c.type != xl::ConditionCellValue || c.op == 0) AppDefinedError();
       return Variant::Int(c.op);
     case Member::Formula1: return formula(c.formula1);
     case Member::Formula2: return formula(c.formula2);
@@ -86,7 +86,7 @@ Variant ConditionInteriorObject::Do(Member m, DispKind, std::span<const Variant>
   switch (m) {
     case Member::Color: return Defined(f.fillColor, Color);
     case Member::ColorIndex:
-      if (!f.fillColor && f.pattern == model::xl::None) return Variant::Int(model::xl::None);  // "no fill"
+      if (!f.fillColor && f.pattern == xl::None) return Variant::Int(xl::None);  // "no fill"
       return Defined(f.fillColor, ColorIndex);
     case Member::Pattern: return Defined(f.pattern, Variant::Int);
     case Member::PatternColorIndex: return Defined(f.patternColor, ColorIndex);

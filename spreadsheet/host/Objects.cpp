@@ -598,14 +598,14 @@ Variant InteriorObject::Do(Member m, DispKind, std::span<const Variant>) {
 Variant BordersObject::Do(Member m, DispKind, std::span<const Variant> args) {
   if (m != Member::Item) NotFound(m);
   std::int32_t index = Arg(args, 0).ToInt32();
-  if (index < model::xl::DiagonalDown || index > 12) AppDefinedError();
+  if (index < xl::DiagonalDown || index > 12) AppDefinedError();
   return Obj(Make<BorderObject>(app_, wb_, sheet_, block_, index));
 }
 
 Variant BorderObject::Do(Member m, DispKind, std::span<const Variant>) {
   // Indexes 11 and 12 (inside lines) answer for a single cell as no line.
   auto line = [&](std::int32_t r, std::int32_t c) -> model::BorderLine {
-    if (index_ > model::xl::EdgeRight) return {};
+    if (index_ > xl::EdgeRight) return {};
     return wb_->StyleOf(*sheet_, r, c).borders.At(index_);
   };
   auto over = [&](auto get) { return OverBlock(block_, [&](std::int32_t r, std::int32_t c) { return get(line(r, c)); }); };

@@ -1,6 +1,6 @@
 #include "spreadsheet/model/CellValue.h"
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 
 namespace vellicor::model {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "spreadsheet/model/A1.h"
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/model/Style.h"
 
 namespace vellicor::model {

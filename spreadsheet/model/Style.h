@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 
 namespace vellicor::model {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/numfmt/Palette.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
@@ -160,16 +160,16 @@ ResolvedColor ColorContext::Resolve(const FileColor& c, std::uint32_t automaticR
       rgb = c.rgb;
       break;
     case FileColor::Kind::Theme:
-      if (c.index < 0 || c.index >= 12) return {RgbToBgr(automaticRgb), model::xl::Automatic};
+      if (c.index < 0 || c.index >= 12) return {RgbToBgr(automaticRgb), xl::Automatic};
       rgb = theme[static_cast<std::size_t>(c.index)];
       break;
     case FileColor::Kind::Indexed:
-      if (c.index < 0 || c.index >= 64) return {RgbToBgr(automaticRgb), model::xl::Automatic};  // 64, 65: system colours
+      if (c.index < 0 || c.index >= 64) return {RgbToBgr(automaticRgb), xl::Automatic};  // 64, 65: system colours
       rgb = indexed[static_cast<std::size_t>(c.index)];
       if (c.index >= 8 && c.tint == 0) return {RgbToBgr(rgb), c.index - 7};
       break;
     default:
-      return {RgbToBgr(automaticRgb), model::xl::Automatic};
+      return {RgbToBgr(automaticRgb), xl::Automatic};
   }
   rgb = ApplyTint(rgb, c.tint);
   return {RgbToBgr(rgb), NearestIndex(rgb)};

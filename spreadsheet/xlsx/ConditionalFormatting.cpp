@@ -9,7 +9,7 @@
 
 namespace vellicor::xlsx {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "spreadsheet/xlsx/DifferentialFormats.h"
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/Styles.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
 
 namespace vellicor::xlsx {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/xlsx/DifferentialFormats.h"
 #include "spreadsheet/xlsx/Values.h"
@@ -11,7 +11,7 @@
 
 namespace vellicor::xlsx {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/CellFit.h"
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/numfmt/Calendar.h"
 #include "spreadsheet/xlsx/ConditionalFormatting.h"
 #include "spreadsheet/xlsx/FormulaShift.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/text/Utf16.h"
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "support/Corpus.h"
 #include "support/Fixtures.h"
@@ -18,7 +18,7 @@
 namespace vellicor::testing {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 using Records = std::map<std::u16string, CellRecord>;
 
 class CorpusImport : public ImportTest {

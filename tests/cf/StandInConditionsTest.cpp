@@ -10,7 +10,7 @@
 namespace vellicor::testing {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 using host::Member;
 
 HRESULT ErrorOf(const std::function<void()>& call) {

@@ -115,7 +115,7 @@ TEST_P(Fills, ColourByHostVersion) {
   const auto& p = GetParam();
   host_->version = p.version;
   model::CellStyle style;
-  style.fill = {model::xl::PatternSolid, p.color, p.colorIndex, 0, p.patternColorIndex};
+  style.fill = {xl::PatternSolid, p.color, p.colorIndex, 0, p.patternColorIndex};
   Sheet().At(1, 1).style = Book().AddStyle(style);
   const CellRecord& c = ImportA1();
   EXPECT_EQ(c.fillColorIndex, p.colorIndex);
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CellReaders, ThickRedBottomLine) {
   model::CellStyle style;
-  style.borders.At(model::xl::EdgeBottom) = {model::xl::LineContinuous, model::xl::WeightThick, 0x0000FF, 3};
-  style.borders.At(model::xl::DiagonalUp) = {model::xl::LineDash, model::xl::WeightThin, 0x00FF00, 4};
+  style.borders.At(xl::EdgeBottom) = {xl::LineContinuous, xl::WeightThick, 0x0000FF, 3};
+  style.borders.At(xl::DiagonalUp) = {xl::LineDash, xl::WeightThin, 0x00FF00, 4};
   Sheet().At(1, 1).style = Book().AddStyle(style);
   const CellRecord& c = ImportA1();
   EXPECT_EQ(c.edgeBottom.lineStyle, 1);

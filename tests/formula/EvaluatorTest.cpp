@@ -11,7 +11,7 @@
 namespace vellicor::formula {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 // "n:30", "t:abc", "b:TRUE", "e:#VALUE!", "r:Data!$A$1:$A$2" or "empty".
 std::string Describe(const Value& v) {

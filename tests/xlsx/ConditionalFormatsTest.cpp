@@ -2,14 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "xlsx/PackageFixture.h"
 
 namespace vellicor::xlsx {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 using testing::Package;
 using testing::TempFile;
 

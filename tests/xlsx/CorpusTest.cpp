@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <set>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "support/Corpus.h"
 
 namespace vellicor::xlsx {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 
 using vellicor::testing::CorpusPath;
 

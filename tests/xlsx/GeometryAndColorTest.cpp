@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/Colors.h"
 #include "spreadsheet/xlsx/Geometry.h"
 
@@ -73,9 +73,9 @@ TEST(Colors, ResolvesThemeIndexedAndAutomatic) {
   EXPECT_EQ(colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 10}, 0).colorIndex, 3);
   EXPECT_EQ(colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 2}, 0).colorIndex, 3);
   ResolvedColor automatic = colors.Resolve(FileColor{FileColor::Kind::Indexed, 0, 64}, 0xFFFFFF);
-  EXPECT_EQ(automatic.colorIndex, model::xl::Automatic);
+  EXPECT_EQ(automatic.colorIndex, xl::Automatic);
   EXPECT_EQ(automatic.bgr, 0xFFFFFFu);
-  EXPECT_EQ(colors.Resolve(FileColor{}, 0).colorIndex, model::xl::Automatic);
+  EXPECT_EQ(colors.Resolve(FileColor{}, 0).colorIndex, xl::Automatic);
   EXPECT_EQ(colors.NearestIndex(0xFE0102), 3);  // nearly red
 }
 

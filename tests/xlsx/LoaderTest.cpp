@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "spreadsheet/model/Codes.h"
+#include "base/HostCodes.h"
 #include "spreadsheet/xlsx/Styles.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "xlsx/PackageFixture.h"
@@ -10,7 +10,7 @@
 namespace vellicor::xlsx {
 namespace {
 
-namespace xl = model::xl;
+namespace xl = vellicor::xl;
 using testing::Package;
 using testing::TempFile;
 using ::testing::HasSubstr;

@@ -13,11 +13,11 @@ std::unique_ptr<model::Workbook> MakeDemoWorkbook() {
   model::CellStyle title;
   title.font.bold = true;
   title.font.size = 14;
-  title.horizontalAlignment = model::xl::HAlignCenter;
+  title.horizontalAlignment = xl::HAlignCenter;
   model::CellStyle header;
   header.font.bold = true;
-  header.fill = {model::xl::PatternSolid, 0xCCCCCC, 15, 0, model::xl::Automatic};
-  header.borders.At(model::xl::EdgeBottom) = {model::xl::LineContinuous, model::xl::WeightMedium, 0, 1};
+  header.fill = {xl::PatternSolid, 0xCCCCCC, 15, 0, xl::Automatic};
+  header.borders.At(xl::EdgeBottom) = {xl::LineContinuous, xl::WeightMedium, 0, 1};
   model::CellStyle money;
   money.numberFormat = u"#,##0.00";
   model::CellStyle count;

@@ -1,9 +1,10 @@
-// The host's enumeration codes that the workbook model stores as they are.
+// The host's enumeration codes, by name: what the add-in reads and passes on, and what the
+// stand-in host's workbook model stores as they are.
 #pragma once
 
 #include <cstdint>
 
-namespace vellicor::model::xl {
+namespace vellicor::xl {
 
 constexpr std::int32_t None = -4142;       // xlNone / xlLineStyleNone / xlUnderlineStyleNone
 constexpr std::int32_t Automatic = -4105;  // xlColorIndexAutomatic
@@ -102,4 +103,4 @@ constexpr std::int32_t ErrName = 2029;
 constexpr std::int32_t ErrNum = 2036;
 constexpr std::int32_t ErrNA = 2042;
 
-}  // namespace vellicor::model::xl
+}  // namespace vellicor::xl
