@@ -92,7 +92,34 @@ class Loader {
  public:
   Loader(const std::string& path, const Limits& limits) : path_(path), limits_(limits) {}
 
+  // The stages in order: the package, the workbook part and its relationships, theme and
+  // styles, the workbook object, shared strings, the sheets, the active sheet, the names.
   std::unique_ptr<model::Workbook> Load() {
+    OpenPackage();
+    const std::string workbookPart = FindWorkbookPart();
+    WorkbookInfo info = ParseWorkbook(Read(workbookPart, true).value(), limits_.maxSheets, limits_.maxListEntries,
+                                      limits_.maxFormulaLength);
+    ReadWorkbookRelationships(workbookPart);
+    StyleSheet styles = ReadStyles();
+
+    auto wb = NewWorkbook(info, styles);
+    std::vector<std::uint32_t> styleIds = AddStyles(*wb, styles);
+    std::vector<RichText> strings;
+    if (std::string stringsPart = Target("sharedStrings"); !stringsPart.empty()) {
+      part_ = stringsPart;
+      strings = ParseSharedStrings(Read(part_, true).value(), styles, limits_.maxStringLength, limits_.maxCells);
+    }
+
+    std::vector<std::int64_t> modelIndex = LoadSheets(*wb, info, workbookPart, styles, styleIds, strings);
+    ChooseActiveSheet(*wb, info, modelIndex);
+    AddDefinedNames(*wb, info, modelIndex);
+    return wb;
+  }
+
+  const std::string& Part() const { return part_; }
+
+ private:
+  void OpenPackage() {
     ZipLimits zl;
     zl.maxEntries = limits_.maxZipEntries;
     zl.maxEntryBytes = limits_.maxPartBytes;
@@ -104,8 +131,11 @@ class Loader {
     part_ = "[Content_Types].xml";
     auto typesXml = Read(part_, false);
     if (!typesXml) throw MissingPart("the part is missing: the zip archive is no Office Open XML package");
-    ContentTypes types(*typesXml, limits_.maxListEntries);
+    types_.emplace(*typesXml, limits_.maxListEntries);
+  }
 
+  // The package's main part, checked to be a workbook of the kind this reader reads.
+  std::string FindWorkbookPart() {
     part_ = "_rels/.rels";
     std::string workbookPart;
     for (const auto& rel : ParseRelationships(Read(part_, true).value(), "", limits_.maxListEntries))
@@ -115,35 +145,41 @@ class Loader {
       }
     if (workbookPart.empty()) throw FormatError("no relationship to a workbook part: not a spreadsheet package");
     part_ = workbookPart;
-    std::string_view type = types.Of(workbookPart);
+    std::string_view type = types_->Of(workbookPart);
     if (type == "application/vnd.ms-excel.sheet.binary.macroEnabled.main")
       throw FormatError("binary workbooks (.xlsb) are not supported");
     if (!IsSpreadsheetContentType(type))
       throw FormatError("the main part is no workbook (content type '" + std::string(type) + "'): not a spreadsheet");
-    std::string workbookXml = Read(workbookPart, true).value();
-    WorkbookInfo info = ParseWorkbook(workbookXml, limits_.maxSheets, limits_.maxListEntries, limits_.maxFormulaLength);
+    return workbookPart;
+  }
 
+  void ReadWorkbookRelationships(const std::string& workbookPart) {
     part_ = RelationshipsPartOf(workbookPart);
-    std::vector<Relationship> rels;
-    if (auto relsXml = Read(part_, false)) rels = ParseRelationships(*relsXml, workbookPart, limits_.maxListEntries);
-    auto target = [&](std::string_view relType) -> std::string {
-      for (const auto& rel : rels)
-        if (!rel.external && IsRelationshipType(rel.type, relType)) return rel.target;
-      return {};
-    };
+    if (auto relsXml = Read(part_, false)) rels_ = ParseRelationships(*relsXml, workbookPart, limits_.maxListEntries);
+  }
 
+  // The workbook's part of a relationship type; empty when it has none.
+  std::string Target(std::string_view relType) const {
+    for (const auto& rel : rels_)
+      if (!rel.external && IsRelationshipType(rel.type, relType)) return rel.target;
+    return {};
+  }
+
+  StyleSheet ReadStyles() {
     ThemeColors theme = DefaultThemeColors();
-    if (std::string themePart = target("theme"); !themePart.empty()) {
+    if (std::string themePart = Target("theme"); !themePart.empty()) {
       part_ = themePart;
       if (auto xml = Read(part_, false)) theme = ParseTheme(*xml);
     }
-
     StyleSheet styles = DefaultStyleSheet(theme);
-    if (std::string stylesPart = target("styles"); !stylesPart.empty()) {
+    if (std::string stylesPart = Target("styles"); !stylesPart.empty()) {
       part_ = stylesPart;
       styles = ParseStyles(Read(part_, true).value(), theme, limits_.maxCellFormats);
     }
+    return styles;
+  }
 
+  std::unique_ptr<model::Workbook> NewWorkbook(const WorkbookInfo& info, const StyleSheet& styles) const {
     auto wb = std::make_unique<model::Workbook>();
     std::filesystem::path file{std::u8string(path_.begin(), path_.end())};
     std::error_code ec;
@@ -154,61 +190,75 @@ class Loader {
     wb->pathSeparator = kSeparator;
     wb->date1904 = info.date1904;
     wb->palette = styles.colors.WorkbookPalette();
+    return wb;
+  }
+
+  // The model's style id of each cell format of the file.
+  static std::vector<std::uint32_t> AddStyles(model::Workbook& wb, const StyleSheet& styles) {
     std::vector<std::uint32_t> styleIds;
     styleIds.reserve(styles.formats.size());
-    wb->SetDefaultStyle(styles.formats.front());
+    wb.SetDefaultStyle(styles.formats.front());
     styleIds.push_back(0);
-    for (std::size_t i = 1; i < styles.formats.size(); ++i) styleIds.push_back(wb->AddStyle(styles.formats[i]));
+    for (std::size_t i = 1; i < styles.formats.size(); ++i) styleIds.push_back(wb.AddStyle(styles.formats[i]));
+    return styleIds;
+  }
 
-    std::vector<RichText> strings;
-    if (std::string stringsPart = target("sharedStrings"); !stringsPart.empty()) {
-      part_ = stringsPart;
-      strings = ParseSharedStrings(Read(part_, true).value(), styles, limits_.maxStringLength, limits_.maxCells);
-    }
-
+  // Worksheets and chart sheets in the file's order; the model's index of each <sheets> entry,
+  // -1 for sheets not loaded (dialog and macro sheets).
+  std::vector<std::int64_t> LoadSheets(model::Workbook& wb, const WorkbookInfo& info, const std::string& workbookPart,
+                                       const StyleSheet& styles, const std::vector<std::uint32_t>& styleIds,
+                                       const std::vector<RichText>& strings) {
     const model::Font& font = styles.defaultFont;
     Budget budget;
-    SheetContext context{styles, styleIds, *wb, strings, limits_, budget};
+    SheetContext context{styles, styleIds, wb, strings, limits_, budget};
     context.date1904 = info.date1904;
     context.maxDigitWidth = MaxDigitWidth(font.name, font.size);
     context.defaultRowHeight = DefaultRowHeightPoints(font.name, font.size);
 
-    std::vector<std::int64_t> modelIndex(info.sheets.size(), -1);  // <sheets> index -> model sheet
+    std::vector<std::int64_t> modelIndex(info.sheets.size(), -1);
     for (std::size_t i = 0; i < info.sheets.size(); ++i) {
       const SheetEntry& entry = info.sheets[i];
       part_ = workbookPart;
       const Relationship* rel = nullptr;
-      for (const auto& candidate : rels)
+      for (const auto& candidate : rels_)
         if (candidate.id == entry.relationshipId) rel = &candidate;
       if (!rel) throw FormatError("sheet '" + text::ToUtf8(entry.name) + "' refers to relationship " + entry.relationshipId + ", which does not exist");
       if (IsRelationshipType(rel->type, "chartsheet")) {
         // Its chart is not read, but it takes its place among the sheets and can be active.
-        model::Sheet& chart = wb->AddSheet(entry.name, model::SheetKind::Chart);
+        model::Sheet& chart = wb.AddSheet(entry.name, model::SheetKind::Chart);
         chart.hidden = entry.hidden;
-        modelIndex[i] = static_cast<std::int64_t>(wb->SheetCount() - 1);
+        modelIndex[i] = static_cast<std::int64_t>(wb.SheetCount() - 1);
         continue;
       }
       if (!IsRelationshipType(rel->type, "worksheet")) continue;  // dialog and macro sheets
       if (rel->external || rel->target.empty()) throw FormatError("sheet '" + text::ToUtf8(entry.name) + "' has no part");
       part_ = rel->target;
       std::string xml = Read(part_, true).value();
-      model::Sheet& sheet = wb->AddSheet(entry.name);
+      model::Sheet& sheet = wb.AddSheet(entry.name);
       sheet.hidden = entry.hidden;
-      modelIndex[i] = static_cast<std::int64_t>(wb->SheetCount() - 1);
+      modelIndex[i] = static_cast<std::int64_t>(wb.SheetCount() - 1);
       ParseWorksheet(xml, sheet, context);
       sheet.FinishLoading();
     }
     part_.clear();
-    if (wb->SheetCount() == 0) throw FormatError("the workbook has no worksheets or chart sheets");
+    if (wb.SheetCount() == 0) throw FormatError("the workbook has no worksheets or chart sheets");
+    return modelIndex;
+  }
 
-    wb->activeSheet = 0;
+  // The file's active tab, or the first visible sheet when that is not loaded.
+  static void ChooseActiveSheet(model::Workbook& wb, const WorkbookInfo& info,
+                                const std::vector<std::int64_t>& modelIndex) {
+    wb.activeSheet = 0;
     if (info.activeTab < modelIndex.size() && modelIndex[info.activeTab] >= 0) {
-      wb->activeSheet = static_cast<std::size_t>(modelIndex[info.activeTab]);
+      wb.activeSheet = static_cast<std::size_t>(modelIndex[info.activeTab]);
     } else {
-      for (std::size_t i = 0; i < wb->SheetCount(); ++i)
-        if (!wb->SheetAt(i).hidden) { wb->activeSheet = i; break; }
+      for (std::size_t i = 0; i < wb.SheetCount(); ++i)
+        if (!wb.SheetAt(i).hidden) { wb.activeSheet = i; break; }
     }
+  }
 
+  // Global names and those of loaded sheets; a sheet's _xlnm.Print_Area is its print area.
+  static void AddDefinedNames(model::Workbook& wb, WorkbookInfo& info, const std::vector<std::int64_t>& modelIndex) {
     for (auto& n : info.names) {
       model::DefinedName name;
       name.name = std::move(n.name);
@@ -220,18 +270,14 @@ class Loader {
         name.sheetIndex = static_cast<std::int32_t>(modelIndex[static_cast<std::size_t>(n.localSheetId)]);
         if (name.name == u"_xlnm.Print_Area")
           if (auto area = StripSheetNames(name.refersTo))
-            wb->SheetAt(static_cast<std::size_t>(name.sheetIndex)).printArea = *area;
+            wb.SheetAt(static_cast<std::size_t>(name.sheetIndex)).printArea = *area;
       } else if (n.localSheetId != -1) {
         continue;
       }
-      wb->names.push_back(std::move(name));
+      wb.names.push_back(std::move(name));
     }
-    return wb;
   }
 
-  const std::string& Part() const { return part_; }
-
- private:
   // The part's text; nothing when it is absent and not `required`.
   std::optional<std::string> Read(const std::string& part, bool required) {
     const ZipEntry* entry = zip_->Find(part);
@@ -247,7 +293,9 @@ class Loader {
   std::string path_;
   Limits limits_;
   std::optional<ZipArchive> zip_;
-  std::string part_;
+  std::optional<ContentTypes> types_;
+  std::vector<Relationship> rels_;  // of the workbook part
+  std::string part_;                // the part being read, named by errors
 };
 
 }  // namespace
