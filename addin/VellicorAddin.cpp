@@ -35,7 +35,7 @@ CVellicorAddin::~CVellicorAddin() {
 
 void CVellicorAddin::Trace(std::u16string_view source, std::int32_t step) {
   m_nStepMarker = step;
-  if (m_logFile.IsOpen()) m_logFile.WriteMarker(source, step);  // forty markers a cell: skip the call when no log
+  m_logFile.WriteMarker(source, step);
 }
 
 std::optional<std::int32_t> ParseHostVersion(std::u16string_view text) {

@@ -137,11 +137,8 @@ double CRegistry::ParseLeadingNumber(std::u16string_view text) {
     if (expDigits) number += exponent;
   }
   double value = 0.0;
+  // Out of range reads as 0 too: too small is 0 anyway, too large is no usable setting.
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small is 0 anyway; too large is no usable setting.
-    return 0.0;
-  }
   return ec == std::errc() ? value : 0.0;
 }
 

@@ -54,8 +54,7 @@ bool CLogFile::Open(std::u16string_view path) {
   return true;
 }
 
-void CLogFile::WriteMarker(std::u16string_view text, std::int32_t number) {
-  if (!file_) return;
+void CLogFile::WriteMarkerLine(std::u16string_view text, std::int32_t number) {
   // The extension is the part from the last dot of the last path component.
   auto slash = text.find_last_of(u"\\/");
   std::u16string_view name = slash == std::u16string_view::npos ? text : text.substr(slash + 1);

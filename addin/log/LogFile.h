@@ -25,7 +25,9 @@ class CLogFile {
   bool Open(std::u16string_view path);
   // "<text>: <number>\r\n" while a session is open. Texts with an extension other than
   // .xls/.xlsx (source files, folders with a dot) are shortened to their file name.
-  void WriteMarker(std::u16string_view text, std::int32_t number);
+  void WriteMarker(std::u16string_view text, std::int32_t number) {
+    if (file_) WriteMarkerLine(text, number);  // inline: the import writes forty markers a cell
+  }
   // Writes "Session end: <time>\n" and closes the file, if a session is open.
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
@@ -34,6 +36,7 @@ class CLogFile {
   static std::u16string Timestamp();  // "December 10, 2025 20:14:05", or empty
 
  private:
+  void WriteMarkerLine(std::u16string_view text, std::int32_t number);
   bool WriteText(std::u16string_view text);
   std::unique_ptr<platform::OutputFile> file_;
   std::u16string path_;

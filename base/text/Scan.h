@@ -1,22 +1,10 @@
-// Small scanners shared by the parsers of formulas, names and settings.
+// A small scanner shared by the parsers of formulas.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 namespace vellicor::text {
-
-// True when a and b are equal but for the case of the letters A-Z ("Calibri" = "CALIBRI").
-inline bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The end of a quoted run of a formula (a "string literal" or a 'quoted sheet' name) whose
 // opening quote is at `open`: the index just past its closing quote, a doubled quote standing

@@ -1,5 +1,5 @@
 #include "spreadsheet/textmetrics/TextMetrics.h"
-#include "base/text/Scan.h"
+#include "base/text/Utf16.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +43,7 @@ bool Exists(const std::string& path) {
 std::optional<std::string> FontFile(std::u16string_view name, bool bold, bool italic) {
   const Family* family = nullptr;
   for (const auto& f : kFamilies)
-    if (text::EqualsIgnoringAsciiCase(f.name, name)) family = &f;
+    if (text::EqualsIgnoreCase(f.name, name)) family = &f;
   if (!family) return std::nullopt;
   std::string file = std::string(family->stem) + (bold && italic ? "-BoldItalic" : bold ? "-Bold" : italic ? "-Italic" : "-Regular") + ".ttf";
   std::string path;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "spreadsheet/textmetrics/TextMetrics.h"
-#include "base/text/Scan.h"
+#include "base/text/Utf16.h"
 
 namespace vellicor::xlsx {
 
@@ -49,13 +49,13 @@ constexpr Metrics kUnknown = {u"", 0.55, 1.2};
 
 const Metrics& MetricsOf(std::u16string_view name) {
   for (const auto& m : kMetrics)
-    if (text::EqualsIgnoringAsciiCase(m.name, name)) return m;
+    if (text::EqualsIgnoreCase(m.name, name)) return m;
   return kUnknown;
 }
 
 const Measured* MeasuredOf(std::u16string_view name, double size) {
   for (const auto& m : kMeasured)
-    if (text::EqualsIgnoringAsciiCase(m.name, name) && m.size == size) return &m;
+    if (text::EqualsIgnoreCase(m.name, name) && m.size == size) return &m;
   return nullptr;
 }
 
