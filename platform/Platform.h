@@ -2,6 +2,7 @@
 // when it loads; tests and the Linux tools install the in-process backend.
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -22,6 +23,7 @@ struct Services {
   Clock* clock = nullptr;
   DialogSystem* dialogs = nullptr;     // modal dialogs of the UI framework
   ModuleResources* resources = nullptr;  // the library's own resources, the picture loader
+  Clipboard* clipboard = nullptr;
 };
 
 // The installed services; every member is set once a backend is installed.

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 #include <span>
 
 #include "base/com/ComError.h"
@@ -35,6 +37,10 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 
   // QueryInterface: S_OK and the object, or an error code (E_NOINTERFACE) and null.
   virtual HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) = 0;
+
+  // The name of the object's type from its type information (ITypeInfo::GetDocumentation of
+  // the first type, default locale), for example u"IMdcCheckBox"; nothing when it has none.
+  virtual std::optional<std::u16string> TypeName() { return std::nullopt; }
 
   // Convenience forms of Invoke.
   Variant Get(host::Member m) { return Invoke(m, DispKind::PropertyGet, {}); }

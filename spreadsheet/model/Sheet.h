@@ -14,6 +14,7 @@
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/model/CellValue.h"
 #include "spreadsheet/model/ConditionalFormat.h"
+#include "spreadsheet/model/Drawing.h"
 #include "spreadsheet/model/Style.h"
 
 namespace vellicor::model {
@@ -161,6 +162,9 @@ class Sheet {
 
   // Conditional formats in priority order: the first is FormatConditions.Item(1).
   std::vector<ConditionalFormat> conditionalFormats;
+
+  // Drawing objects in z-order (back first): Shapes.Item(1) is the first.
+  std::vector<DrawingObject> drawings;
 
   std::u16string printArea;  // "$A$1:$D$10" (areas separated by commas), empty when none
   bool printGridlines = false;
