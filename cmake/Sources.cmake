@@ -67,7 +67,7 @@ file(GLOB VELLICOR_SPREADSHEET_SOURCES CONFIGURE_DEPENDS
   ${VELLICOR_ROOT}/spreadsheet/numfmt/*.cpp
   ${VELLICOR_ROOT}/spreadsheet/formula/*.cpp)
 add_library(vellicor_spreadsheet STATIC ${VELLICOR_SPREADSHEET_SOURCES})
-target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_host vellicor_textmetrics)
+target_link_libraries(vellicor_spreadsheet PUBLIC vellicor_platform vellicor_textmetrics)
 
 # The reference companion: record decoder and JSON Lines writer (portable).
 file(GLOB VELLICOR_COMPANION_SOURCES CONFIGURE_DEPENDS ${VELLICOR_ROOT}/tools/companion/*.cpp)

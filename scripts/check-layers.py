@@ -5,8 +5,8 @@
     scripts/check-layers.py --self-test check that a forbidden include is caught
 
 The core's folders form one chain: a folder may include its own headers and those of the folders
-before it, never one after it. The stand-in host and the text measuring sit on the foundation and
-the host interface only. Backends, tools, tests and benchmarks sit on top and may include anything.
+before it, never one after it. The stand-in host and the text measuring sit on the foundation, the
+host interface and the platform interfaces only. Backends, tools, tests and benchmarks sit on top and may include anything.
 Exit status 0 when every include is allowed, 1 with one line per offending include otherwise.
 """
 import os
@@ -29,7 +29,7 @@ CHAIN = [
 
 # Folders outside the chain and the chain folders they may reach (besides their own).
 SIDE = {
-    "spreadsheet": ["base", "addin/host"],
+    "spreadsheet": ["base", "addin/host", "platform"],  # platform: the clipboard that Copy fills
 }
 
 # Top-level code that may include anything.
@@ -98,7 +98,7 @@ def self_test():
             print("check-layers: self-test: an allowed include was refused", file=sys.stderr)
             return 1
         write("options/Bad.cpp", '#include "import/CellRecord.h"\n')
-        write("spreadsheet/model/Bad.cpp", '#include "platform/Platform.h"\n')
+        write("spreadsheet/model/Bad.cpp", '#include "import/CellRecord.h"\n')
         write("addin/host/Bad.h", '#include "addin/VellicorAddin.h"\n')
         found = check(root)
         if len(found) != 3:
