@@ -34,7 +34,16 @@ namespace vellicor::host {
   /* Window */                                                                             \
   X(Zoom)                                                                                  \
   /* COM add-ins */                                                                        \
-  X(Object) X(ProgId) X(Connect)
+  X(Object) X(ProgId) X(Connect)                                                           \
+  /* Shape and the Office drawing objects */                                               \
+  X(AutoShapeType) X(Connector) X(Visible) X(Rotation) X(HorizontalFlip) X(VerticalFlip)   \
+  X(GroupItems) X(Adjustments) X(ConnectorFormat) X(Line) X(Fill) X(ForeColor) X(RGB)      \
+  X(Transparency) X(DashStyle) X(BeginArrowheadStyle) X(BeginArrowheadLength)              \
+  X(BeginArrowheadWidth) X(EndArrowheadStyle) X(EndArrowheadLength) X(EndArrowheadWidth)   \
+  X(TextFrame) X(TextFrame2) X(TextRange) X(Paragraphs) X(ParagraphFormat) X(Bullet)       \
+  X(Character) X(Style) X(Number) X(UnderlineStyle) X(Copy) X(Chart) X(Export)             \
+  X(FormControlType) X(ControlFormat) X(ListIndex) X(ListFillRange) X(Max) X(Min)          \
+  X(OLEFormat)
 
 enum class Member : std::uint16_t {
 #define VELLICOR_MEMBER_ENUM(name) name,
