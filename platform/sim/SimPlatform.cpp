@@ -13,6 +13,7 @@ SimPlatform::SimPlatform(RegistryStore* store) : registry(store ? *store : memor
   services_ = Services{&windows, &registry, &shell, &ui, &files, &clock};
   services_.dialogs = &dialogs;
   services_.resources = &resources;
+  services_.clipboard = &clipboard;
   previous_ = Install(services_);
 }
 

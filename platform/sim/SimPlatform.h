@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimRegistry.h"
@@ -34,6 +35,7 @@ class SimPlatform {
   FixedClock clock;
   SimDialogs dialogs;
   SimResources resources;
+  SimClipboard clipboard;
 
  private:
   void Reinstall();

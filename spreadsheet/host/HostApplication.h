@@ -46,6 +46,7 @@ class HostApplication : public std::enable_shared_from_this<HostApplication> {
   // When set, the selection is an object without a cell range (a picture, a chart).
   bool selectionIsShape = false;
   double windowZoom = 100;  // ActiveWindow.Zoom, percent
+  std::vector<double> windowZoomLog;  // every Zoom put, in order
   // Application.Evaluate / Worksheet.Evaluate answered in place of the formula evaluator.
   std::function<Variant(std::u16string_view formula, model::Sheet* sheet)> evaluator;
   // The local date and time for TODAY and NOW, as an automation date (days since 1899-12-30);

@@ -7,6 +7,7 @@
 #include "spreadsheet/host/ComAddIns.h"
 #include "spreadsheet/host/Evaluation.h"
 #include "spreadsheet/host/FormatConditions.h"
+#include "spreadsheet/host/ShapeObjects.h"
 #include "spreadsheet/model/CellFit.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 
@@ -148,6 +149,26 @@ Variant ApplicationObject::Do(Member m, DispKind kind, std::span<const Variant> 
       return Obj(Make<WorkbooksObject>(app_));
     case Member::COMAddIns:
       return Obj(Make<ComAddInsObject>(app_));
+    case Member::Range: {
+      // Resolved against the active sheet, or the worksheet that a qualified address or a
+      // defined name points into.
+      if (!wb || wb->SheetCount() == 0) AppDefinedError();
+      model::Sheet* sheet = &wb->SheetAt(wb->activeSheet);
+      const Variant& cell1 = Arg(args, 0);
+      if (cell1.IsObject()) {
+        if (auto* r = dynamic_cast<RangeObject*>(cell1.RawObject().get())) sheet = r->SheetPtr();
+      } else {
+        std::u16string text = cell1.ToString(), sheetName;
+        std::u16string_view ref;
+        if (model::SplitSheetQualifier(text, sheetName, ref) && !sheetName.empty()) {
+          if (model::Sheet* named = wb->FindWorksheet(sheetName)) sheet = named;
+        } else if (!model::ParseAreas(text)) {
+          if (auto named = wb->ResolveName(text, sheet->IsWorksheet() ? sheet : nullptr)) sheet = named->sheet;
+        }
+      }
+      if (!sheet || !sheet->IsWorksheet()) AppDefinedError();
+      return WorksheetObject::RangeOf(app_, wb, sheet, args);
+    }
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
       model::Sheet* sheet = wb && wb->SheetCount() ? &wb->SheetAt(wb->activeSheet) : nullptr;
@@ -189,34 +210,8 @@ Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> ar
     }
     case Member::Cells:
       return Obj(Make<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{Rect{1, 1, model::kMaxRows, model::kMaxColumns}}));
-    case Member::Range: {
-      // Range(Cell1[, Cell2]): an address or defined name, or two corner ranges.
-      auto corners = [&](const Variant& v) -> std::vector<Rect> {
-        if (v.IsObject()) {
-          auto* r = dynamic_cast<RangeObject*>(v.ToObject().get());
-          if (!r || r->SheetPtr() != sheet_) AppDefinedError();
-          return r->Areas();
-        }
-        std::u16string text = v.ToString();
-        if (auto areas = model::ParseAreas(text)) return *areas;
-        std::u16string sheetName;
-        std::u16string_view ref;
-        if (model::SplitSheetQualifier(text, sheetName, ref) && !sheetName.empty() &&
-            text::EqualsIgnoreCase(sheetName, sheet_->Name())) {
-          if (auto areas = model::ParseAreas(ref)) return *areas;
-        }
-        if (auto named = wb_->ResolveName(text, sheet_); named && named->sheet == sheet_) return named->areas;
-        AppDefinedError();
-      };
-      std::vector<Rect> a = corners(Arg(args, 0));
-      if (Given(args, 1)) {
-        std::vector<Rect> b = corners(args[1]);
-        Rect r{std::min(a[0].top, b[0].top), std::min(a[0].left, b[0].left), std::max(a[0].bottom, b[0].bottom),
-               std::max(a[0].right, b[0].right)};
-        a = {r};
-      }
-      return Obj(Make<RangeObject>(app_, wb_, sheet_, std::move(a)));
-    }
+    case Member::Range: return RangeOf(app_, wb_, sheet_, args);
+    case Member::Shapes: return Obj(Make<ShapesObject>(app_, u"Shapes", &sheet_->drawings));
     case Member::Evaluate: {
       std::u16string formula = Arg(args, 0).ToString();
       if (app_->evaluator) return app_->evaluator(formula, sheet_);
@@ -224,6 +219,35 @@ Variant WorksheetObject::Do(Member m, DispKind kind, std::span<const Variant> ar
     }
     default: NotFound(m);
   }
+}
+
+// Range(Cell1[, Cell2]) of a worksheet: an address or defined name, or two corner ranges.
+Variant WorksheetObject::RangeOf(const AppPtr& app, model::Workbook* wb, model::Sheet* sheet, std::span<const Variant> args) {
+  auto corners = [&](const Variant& v) -> std::vector<Rect> {
+    if (v.IsObject()) {
+      auto* r = dynamic_cast<RangeObject*>(v.ToObject().get());
+      if (!r || r->SheetPtr() != sheet) AppDefinedError();
+      return r->Areas();
+    }
+    std::u16string text = v.ToString();
+    if (auto areas = model::ParseAreas(text)) return *areas;
+    std::u16string sheetName;
+    std::u16string_view ref;
+    if (model::SplitSheetQualifier(text, sheetName, ref) && !sheetName.empty() &&
+        text::EqualsIgnoreCase(sheetName, sheet->Name())) {
+      if (auto areas = model::ParseAreas(ref)) return *areas;
+    }
+    if (auto named = wb->ResolveName(text, sheet); named && named->sheet == sheet) return named->areas;
+    AppDefinedError();
+  };
+  std::vector<Rect> a = corners(Arg(args, 0));
+  if (Given(args, 1)) {
+    std::vector<Rect> b = corners(args[1]);
+    Rect r{std::min(a[0].top, b[0].top), std::min(a[0].left, b[0].left), std::max(a[0].bottom, b[0].bottom),
+           std::max(a[0].right, b[0].right)};
+    a = {r};
+  }
+  return Obj(Make<RangeObject>(app, wb, sheet, std::move(a)));
 }
 
 Variant ChartSheetObject::Do(Member m, DispKind, std::span<const Variant>) {
@@ -287,7 +311,11 @@ Variant NameObject::Do(Member m, DispKind, std::span<const Variant>) {
 
 Variant WindowObject::Do(Member m, DispKind kind, std::span<const Variant> args) {
   if (m != Member::Zoom) NotFound(m);
-  if (IsPut(kind)) { app_->windowZoom = Arg(args, 0).ToDouble(); return {}; }
+  if (IsPut(kind)) {
+    app_->windowZoom = Arg(args, 0).ToDouble();
+    app_->windowZoomLog.push_back(app_->windowZoom);
+    return {};
+  }
   return Variant::Double(app_->windowZoom);
 }
 

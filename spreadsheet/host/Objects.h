@@ -75,6 +75,8 @@ class WorksheetObject final : public HostObject {
  public:
   WorksheetObject(AppPtr app, model::Workbook* wb, model::Sheet* sheet)
       : HostObject(std::move(app), u"Worksheet"), wb_(wb), sheet_(sheet) {}
+  // Range(Cell1[, Cell2]) on `sheet`, as Worksheet.Range and Application.Range answer it.
+  static Variant RangeOf(const AppPtr& app, model::Workbook* wb, model::Sheet* sheet, std::span<const Variant> args);
  protected:
   Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) override;
  private:
