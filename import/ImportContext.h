@@ -23,6 +23,10 @@ class ImportContext {
   virtual void Log(std::u16string_view text, std::int32_t number) = 0;
   virtual std::int32_t StepMarker() const = 0;
   virtual std::int32_t ExcelVersion() const = 0;
+  // SupportWMF as read at connection: objects of no known kind go as metafile pictures.
+  virtual std::int32_t SupportWMF() const = 0;
+  // A line for a debugger watching the process (diagnostics only, never shown to the user).
+  virtual void DebugOutput(std::u16string_view text) = 0;
   virtual const DispatchPtr& Application() const = 0;  // null when not connected
   virtual CSignalDialog* SignalDialog() const = 0;     // null when not connected
   virtual CLogFile& LogFile() = 0;

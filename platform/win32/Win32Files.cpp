@@ -46,6 +46,44 @@ std::unique_ptr<OutputFile> Win32Files::CreateExclusive(std::u16string_view path
   return std::make_unique<Win32File>(file);
 }
 
+std::unique_ptr<OutputFile> Win32Files::CreateTruncate(std::u16string_view path, std::uint32_t& lastError) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    lastError = GetLastError();
+    return nullptr;
+  }
+  return std::make_unique<Win32File>(file);
+}
+
+bool Win32Files::OpenExistingForWrite(std::u16string_view path) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+bool Win32Files::FileExists(std::u16string_view path) {
+  DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Files::DirectoryExists(std::u16string_view path) {
+  DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+DirectoryResult Win32Files::CreateDirectory(std::u16string_view path) {
+  if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return DirectoryResult::Created;
+  switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS: return DirectoryResult::AlreadyExists;
+    case ERROR_PATH_NOT_FOUND: return DirectoryResult::PathNotFound;
+    default: return DirectoryResult::Failed;
+  }
+}
+
+void Win32Clock::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 std::tm Win32Clock::LocalTime() {
   SYSTEMTIME st{};
   GetLocalTime(&st);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "drawing/ShapeRecord.h"
 #include "import/CellRecord.h"
 #include "import/RecordFields.h"
 #include "tools/companion/Json.h"
@@ -53,11 +54,19 @@ std::string DecodeStatus(std::int64_t code) {
 
 void AppendCopyData(std::string& out, std::span<const std::byte> data, bool raw) {
   JsonWriter w(out);
-  const bool cell = data.size() == CellRecord::kSize;
-  w.Raw(cell ? std::string_view(R"({"message":"WM_COPYDATA","record":"CellRecord","cbData":)")
-             : std::string_view(R"({"message":"WM_COPYDATA","record":"unknown","cbData":)"));
+  // The companion tells the records apart by their length alone.
+  std::span<const record::Field> fields;
+  std::string_view head = R"({"message":"WM_COPYDATA","record":"unknown","cbData":)";
+  if (data.size() == CellRecord::kSize) {
+    fields = record::Layout<CellRecord>::fields;
+    head = R"({"message":"WM_COPYDATA","record":"CellRecord","cbData":)";
+  } else if (data.size() == static_cast<std::size_t>(ShapeRecord::kSize)) {
+    fields = record::Layout<ShapeRecord>::fields;
+    head = R"({"message":"WM_COPYDATA","record":"ShapeRecord","cbData":)";
+  }
+  w.Raw(head);
   w.Number(static_cast<std::int64_t>(data.size()));
-  if (cell) WriteFields(w, record::Layout<CellRecord>::fields, data.data(), false);
+  if (!fields.empty()) WriteFields(w, fields, data.data(), false);
   if (raw) {
     w.Raw(std::string_view(R"(,"raw":")"));
     w.Base64(data.data(), data.size());

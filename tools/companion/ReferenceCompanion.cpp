@@ -1,5 +1,8 @@
 #include "tools/companion/ReferenceCompanion.h"
 
+#include <cstring>
+
+#include "drawing/ShapeRecord.h"
 #include "import/Protocol.h"
 #include "platform/Platform.h"
 #include "tools/companion/RecordDecoder.h"
@@ -42,6 +45,12 @@ std::intptr_t ReferenceCompanion::OnMessage(const platform::WindowMessage& m) {
       ++records;
       line_.clear();
       AppendCopyData(line_, m.data, raw_);
+      if (m.data.size() == sizeof(ShapeRecord)) {
+        char16_t path[std::size(ShapeRecord{}.picturePath)];
+        std::memcpy(path, m.data.data() + offsetof(ShapeRecord, picturePath), sizeof path);
+        std::size_t length = text::FieldLength(path, std::size(path));
+        if (length > 0) picturePaths.emplace_back(path, length);
+      }
       sink_(line_);
       return 1;
     default:

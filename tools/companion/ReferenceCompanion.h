@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Window.h"
 
@@ -28,6 +29,8 @@ class ReferenceCompanion {
   std::optional<std::intptr_t> RequestImport(bool selection);
 
   std::uint64_t messages = 0, records = 0;
+  // The picture files named by the drawing-object records received, in order.
+  std::vector<std::u16string> picturePaths;
 
  private:
   std::intptr_t OnMessage(const platform::WindowMessage& m);

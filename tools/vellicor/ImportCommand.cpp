@@ -31,7 +31,8 @@ std::string UsageText() {
       "demonstration workbook built in memory) and writes what the companion receives as\n"
       "JSON Lines: one object per message (MSG_TABLE_SIZE, WM_COPYDATA records, MSG_IMPORT_STATUS).\n"
       "Without --select the whole active sheet is imported (the Finish command); with it, the\n"
-      "selection (the Range Import command).\n"
+      "selection (the Range Import command). The picture files written for drawing objects are\n"
+      "listed on standard error after the import, one line each.\n"
       "\n"
       "options:\n"
       "  --sheet NAME       make sheet NAME the active sheet\n"
@@ -203,6 +204,9 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
   std::int32_t result = addin.ImportWorksheet(o.select.empty() ? 0 : 1);
   addin.OnDisconnection();
   sink->flush();
+  // Where the pictures, charts and metafiles of the drawing objects were written.
+  if (companion)
+    for (const std::u16string& path : companion->picturePaths) err << "vellicor: picture file " << text::ToUtf8(path) << "\n";
   if (result != 0) {
     err << "vellicor: the import ended with result code " << result << "\n";
     return 1;
