@@ -10,7 +10,7 @@ namespace {
 
 using model::ChartData;
 
-constexpr std::uint32_t kMinSide = 16, kMaxSide = 4096;
+constexpr std::uint32_t kMinSide = 16, kMaxSide = 2048;
 constexpr std::uint32_t kWhite = 0xFFFFFF, kAxis = 0x404040;
 // Series colours, 0xRRGGBB.
 constexpr std::uint32_t kSeriesColours[] = {0x4472C4, 0xED7D31, 0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47};

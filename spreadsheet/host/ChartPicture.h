@@ -16,7 +16,7 @@ struct Raster {
   std::vector<std::uint8_t> rgb;
 };
 
-// Draws the chart at the given size in pixels (each clamped to 16 .. 4096).
+// Draws the chart at the given size in pixels (each clamped to 16 .. 2048).
 Raster DrawChart(const model::ChartData& chart, std::uint32_t width, std::uint32_t height);
 
 }  // namespace vellicor::standin
