@@ -167,6 +167,18 @@ Variant DispatchClient::Invoke(host::Member member, DispKind kind, std::span<con
   return FromComVariant(result[0], &ImportObject);
 }
 
+std::optional<std::u16string> DispatchClient::TypeName() {
+  ITypeInfo* info = nullptr;
+  if (FAILED(object_->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) || !info) return std::nullopt;
+  BSTR name = nullptr;
+  HRESULT hr = info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+  info->Release();
+  std::optional<std::u16string> result;
+  if (SUCCEEDED(hr) && name) result.emplace(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
+  SysFreeString(name);
+  return result;
+}
+
 HRESULT DispatchClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
   out = nullptr;
   void* p = nullptr;

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "addin/host/Dispatch.h"
 #include "platform/win32/ComExportable.h"
@@ -40,6 +42,9 @@ class DispatchClient final : public Dispatch, public ComExportable {
   // connector a ConnectorClient, which is also an IProjectWiseConnector).
   HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override;
   IDispatch* NewComReference() override;
+  // GetTypeInfo(0, LOCALE_USER_DEFAULT), then the type's name from GetDocumentation(MEMBERID_NIL);
+  // nothing when the object has no type information or it names nothing.
+  std::optional<std::u16string> TypeName() override;
 
   IDispatch* Interface() const { return object_; }  // no reference added
   // The member's DISPID, resolved once per type. Throws ComError when the object does not

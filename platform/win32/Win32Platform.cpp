@@ -12,6 +12,7 @@ Win32Platform::Win32Platform(void* module)
   services_.clock = &clock;
   services_.dialogs = &dialogs;
   services_.resources = &resources;
+  services_.clipboard = &clipboard;
   previous_ = Install(services_);
 }
 

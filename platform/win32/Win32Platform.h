@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Registry.h"
@@ -41,6 +42,7 @@ class Win32Platform {
   Win32Clock clock;
   Win32Dialogs dialogs;
   Win32Resources resources;
+  Win32Clipboard clipboard;
 
  private:
   Services services_;

@@ -229,7 +229,11 @@ class Face final : public IDispatch {
     *out = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
     try {
-      *out = new TypeInfo(InfoOf(*inner_));
+      // The class's GUID, so that clients share their name cache per class; the object's own
+      // type name where it has one (the controls of one class differ by it).
+      ClassInfo info = InfoOf(*inner_);
+      if (auto name = inner_->TypeName()) info.name = std::move(*name);
+      *out = new TypeInfo(info);
       return S_OK;
     } catch (...) {
       return E_OUTOFMEMORY;

@@ -10,7 +10,8 @@
 // _Application, _Worksheet and Range ids when the object answers Query for them. GetTypeInfo
 // gives a type information whose GUID names the object's class (Excel's interface ids for the
 // application, worksheets and ranges), so that a client can share its name cache among objects
-// of one class.
+// of one class; its GetDocumentation(MEMBERID_NIL) names the object's own TypeName() when it has
+// one (an ActiveX check box reads as "IMdcCheckBox"), else the class.
 //
 //   auto host = standin::HostApplication::Create();
 //   host->AddWorkbook(std::move(book));

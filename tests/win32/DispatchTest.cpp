@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -665,6 +667,86 @@ TEST_F(OverFace, ReferenceCountsFollowTheRules) {
   EXPECT_NE(face::Unwrap(app), nullptr);
   EXPECT_EQ(app->Release(), 0u);
   EXPECT_EQ(face::LiveObjects(), before);
+}
+
+// ---- drawing objects over the face: float32 geometry, booleans, type names ------------------
+
+// A host object of the drawing kind: geometry as float32 (as the host gives it), booleans, and
+// the type name an ActiveX control has. Keeps the arguments of the last call.
+class DrawingObject final : public Dispatch {
+ public:
+  explicit DrawingObject(std::optional<std::u16string> typeName) : typeName_(std::move(typeName)) {}
+  std::vector<Variant> received;
+
+  Variant Invoke(Member member, DispKind, std::span<const Variant> args) override {
+    received.assign(args.begin(), args.end());
+    switch (member) {
+      case Member::Left: return Variant::OfType(VT_R4, 0.1f);
+      case Member::Rotation: return Variant::OfType(VT_R4, -30.5f);
+      case Member::Visible: return Variant::Bool(false);
+      case Member::Value: return Variant::Bool(true);
+      default: return Variant::Empty();
+    }
+  }
+  HRESULT Query(HostInterface, DispatchPtr& out) override {
+    out = nullptr;
+    return E_NOINTERFACE;
+  }
+  std::optional<std::u16string> TypeName() override { return typeName_; }
+
+ private:
+  std::optional<std::u16string> typeName_;
+};
+
+TEST(DrawingOverFace, FloatAndBooleanValuesKeepTheirTypeBothWays) {
+  auto object = std::make_shared<DrawingObject>(std::nullopt);
+  {
+    auto remote = DispatchClient::Adopt(face::Expose(object));
+    Variant left = remote->Get(Member::Left);
+    EXPECT_EQ(left.Type(), VT_R4);
+    EXPECT_EQ(left.RawReal(), static_cast<double>(0.1f));  // widened, not rounded to 0.1
+    EXPECT_EQ(remote->Get(Member::Rotation), Variant::OfType(VT_R4, -30.5));
+    EXPECT_EQ(remote->Get(Member::Visible), Variant::Bool(false));
+    EXPECT_EQ(remote->Get(Member::Value), Variant::Bool(true));
+
+    remote->Put(Member::Rotation, Variant::OfType(VT_R4, 12.25));
+    ASSERT_EQ(object->received.size(), 1u);
+    EXPECT_EQ(object->received[0], Variant::OfType(VT_R4, 12.25));
+    remote->Put(Member::Visible, Variant::Bool(true));
+    EXPECT_EQ(object->received, std::vector<Variant>{Variant::Bool(true)});
+    remote->Put(Member::Visible, Variant::Bool(false));
+    EXPECT_EQ(object->received, std::vector<Variant>{Variant::Bool(false)});
+  }
+  EXPECT_EQ(face::LiveObjects(), 0);
+}
+
+// The client names an object by its type information: the face gives the object's own type
+// name, so controls of one class tell themselves apart, and the class name otherwise.
+TEST(DrawingOverFace, TypeNameComesFromTheTypeInformation) {
+  DispatchClient::ClearTypeCache();
+  {
+    auto checkBox = DispatchClient::Adopt(face::Expose(std::make_shared<DrawingObject>(u"IMdcCheckBox")));
+    auto optionButton = DispatchClient::Adopt(face::Expose(std::make_shared<DrawingObject>(u"IMdcOptionButton")));
+    auto plain = DispatchClient::Adopt(face::Expose(std::make_shared<DrawingObject>(std::nullopt)));
+    EXPECT_EQ(checkBox->TypeName(), std::optional<std::u16string>(u"IMdcCheckBox"));
+    EXPECT_EQ(optionButton->TypeName(), std::optional<std::u16string>(u"IMdcOptionButton"));
+    EXPECT_EQ(plain->TypeName(), std::optional<std::u16string>(u"Drawing"));  // the class, less "Object"
+    // One class, one name table, whatever the type names say.
+    auto before = DispatchClient::NameLookups();
+    checkBox->Get(Member::Value);
+    optionButton->Get(Member::Value);
+    EXPECT_EQ(DispatchClient::NameLookups() - before, 1u);
+
+    auto host = testing::MakeStandInHost();
+    auto application = DispatchClient::Adopt(face::ExposeApplication(host));
+    EXPECT_EQ(application->TypeName(), std::optional<std::u16string>(u"_Application"));
+  }
+  EXPECT_EQ(face::LiveObjects(), 0);
+
+  // An object without type information has no name.
+  FakeDispatch fake;
+  EXPECT_EQ(DispatchClient::Attach(&fake)->TypeName(), std::nullopt);
+  EXPECT_EQ(fake.refs, 1);
 }
 
 // The whole import, read through IDispatch, sends the companion what the direct import sends.

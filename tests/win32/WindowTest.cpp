@@ -200,6 +200,7 @@ TEST(Win32PlatformObject, InstallsItselfAndRestoresThePrevious) {
     EXPECT_EQ(platform::Current().clock, &p.clock);
     EXPECT_EQ(platform::Current().dialogs, &p.dialogs);
     EXPECT_EQ(platform::Current().resources, &p.resources);
+    EXPECT_EQ(platform::Current().clipboard, &p.clipboard);
   }
   EXPECT_EQ(platform::Current().windows, before.windows);
   EXPECT_EQ(platform::Current().ui, before.ui);
