@@ -1,6 +1,7 @@
 #include "spreadsheet/xlsx/DifferentialFormats.h"
 
 #include "base/HostCodes.h"
+#include "spreadsheet/xlsx/FillBorder.h"
 #include "spreadsheet/xlsx/Styles.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kPatternLinearGradient = 4000;
-constexpr std::int32_t kPatternRectangularGradient = 4001;
 
 bool Given(const FileColor& c) { return c.kind != FileColor::Kind::Absent; }
 
@@ -37,41 +36,6 @@ void ReadFontPart(XmlReader& r, FileDxf& d) {
   });
 }
 
-void ReadFillPart(XmlReader& r, FileDxf& d) {
-  ForEachChild(r, [&] {
-    if (r.Namespace() != Ns::Main) return;
-    if (r.Name() == "patternFill") {
-      if (auto t = r.Attr("patternType")) d.pattern = PatternCode(*t);
-      ForEachChild(r, [&] {
-        if (r.Is(Ns::Main, "fgColor")) d.fg = ReadColor(r);
-        else if (r.Is(Ns::Main, "bgColor")) d.bg = ReadColor(r);
-      });
-    } else if (r.Name() == "gradientFill") {
-      d.pattern = r.Attr("type").value_or("linear") == "path" ? kPatternRectangularGradient : kPatternLinearGradient;
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "stop") || Given(d.fg)) return;
-        ForEachChild(r, [&] {
-          if (r.Is(Ns::Main, "color") && !Given(d.fg)) d.fg = ReadColor(r);
-        });
-      });
-    }
-  });
-}
-
-void ReadBorderPart(XmlReader& r, FileDxf& d) {
-  ForEachChild(r, [&] {
-    if (r.Namespace() != Ns::Main) return;
-    std::string_view n = r.Name();
-    FileDxf::Side* side = n == "top" ? &d.top : n == "bottom" ? &d.bottom : n == "left" || n == "start" ? &d.left
-                        : n == "right" || n == "end" ? &d.right : nullptr;
-    if (!side) return;
-    if (auto style = r.Attr("style")) side->style = std::string(*style);
-    ForEachChild(r, [&] {
-      if (r.Is(Ns::Main, "color")) side->color = ReadColor(r);
-    });
-  });
-}
-
 model::ColorValue ToModel(const ResolvedColor& c) { return {c.bgr, c.colorIndex}; }
 
 }  // namespace
@@ -82,8 +46,8 @@ FileDxf ReadDxf(XmlReader& r) {
     if (r.Namespace() != Ns::Main) return;
     std::string_view n = r.Name();
     if (n == "font") ReadFontPart(r, d);
-    else if (n == "fill") ReadFillPart(r, d);
-    else if (n == "border") ReadBorderPart(r, d);
+    else if (n == "fill") d.fill = ReadFill(r);
+    else if (n == "border") d.border = ReadBorder(r);
   });
   return d;
 }
@@ -96,21 +60,23 @@ model::DifferentialFormat ResolveDxf(const FileDxf& d, const ColorContext& color
   out.underline = d.underline;
   if (Given(d.fontColor)) out.fontColor = ToModel(colors.Resolve(d.fontColor, kBlack));
 
-  bool gradient = d.pattern == kPatternLinearGradient || d.pattern == kPatternRectangularGradient;
-  out.pattern = d.pattern;
+  const FileColor& fg = d.fill.fg;
+  const FileColor& bg = d.fill.bg;
+  bool gradient = d.fill.pattern == kPatternLinearGradient || d.fill.pattern == kPatternRectangularGradient;
+  out.pattern = d.fill.pattern;
   if (gradient) {
-    if (Given(d.fg)) out.fillColor = ToModel(colors.Resolve(d.fg, kWhite));
+    if (Given(fg)) out.fillColor = ToModel(colors.Resolve(fg, kWhite));
   } else {
     // A fill with colours but no pattern type is solid; its colour is the background. A solid
     // fill that gives only a foreground (as some writers do) shows that colour instead.
-    if (!out.pattern && (Given(d.bg) || Given(d.fg))) out.pattern = xl::PatternSolid;
+    if (!out.pattern && (Given(bg) || Given(fg))) out.pattern = xl::PatternSolid;
     bool solid = out.pattern == xl::PatternSolid;
-    if (Given(d.bg)) out.fillColor = ToModel(colors.Resolve(d.bg, kWhite));
-    else if (solid && Given(d.fg)) out.fillColor = ToModel(colors.Resolve(d.fg, kWhite));
-    if (Given(d.fg) && !(solid && !Given(d.bg))) out.patternColor = ToModel(colors.Resolve(d.fg, kBlack));
+    if (Given(bg)) out.fillColor = ToModel(colors.Resolve(bg, kWhite));
+    else if (solid && Given(fg)) out.fillColor = ToModel(colors.Resolve(fg, kWhite));
+    if (Given(fg) && !(solid && !Given(bg))) out.patternColor = ToModel(colors.Resolve(fg, kBlack));
   }
 
-  auto side = [&](const FileDxf::Side& s, std::int32_t index) {
+  auto side = [&](const FileSide& s, std::int32_t index) {
     if (!s.style) return;
     model::BorderLine line;
     BorderCodes(*s.style, line.lineStyle, line.weight);
@@ -121,10 +87,10 @@ model::DifferentialFormat ResolveDxf(const FileDxf& d, const ColorContext& color
     }
     *out.Side(index) = line;
   };
-  side(d.top, xl::ConditionEdgeTop);
-  side(d.bottom, xl::ConditionEdgeBottom);
-  side(d.left, xl::ConditionEdgeLeft);
-  side(d.right, xl::ConditionEdgeRight);
+  side(d.border.top, xl::ConditionEdgeTop);
+  side(d.border.bottom, xl::ConditionEdgeBottom);
+  side(d.border.left, xl::ConditionEdgeLeft);
+  side(d.border.right, xl::ConditionEdgeRight);
   return out;
 }
 

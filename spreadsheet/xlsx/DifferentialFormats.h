@@ -7,7 +7,7 @@
 #include <string>
 
 #include "spreadsheet/model/ConditionalFormat.h"
-#include "spreadsheet/xlsx/Colors.h"
+#include "spreadsheet/xlsx/FillBorder.h"
 
 namespace vellicor::xlsx {
 
@@ -18,13 +18,8 @@ struct FileDxf {
   std::optional<bool> bold, italic, strikethrough;
   std::optional<std::int32_t> underline;
   FileColor fontColor;
-  std::optional<std::int32_t> pattern;  // a patternType given, or a gradient
-  FileColor fg, bg;                     // a gradient's first stop is in fg
-  struct Side {
-    std::optional<std::string> style;   // the side is defined when it has a style ("none" too)
-    FileColor color;
-  };
-  Side top, bottom, left, right;
+  FileFill fill;
+  FileBorder border;  // a differential format has no diagonal
 };
 
 // Reads the <dxf> whose Start the reader stands on.

@@ -6,6 +6,7 @@
 #include "base/HostCodes.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/xlsx/DifferentialFormats.h"
+#include "spreadsheet/xlsx/FillBorder.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/XmlReader.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kPatternLinearGradient = 4000;
-constexpr std::int32_t kPatternRectangularGradient = 4001;
 
 template <typename T>
 struct Code {
@@ -83,21 +82,6 @@ bool Flag(const XmlReader& r, std::string_view name, bool fallback) {
   return ParseBool(*v).value_or(fallback);
 }
 
-struct FileFill {
-  std::int32_t pattern = xl::None;
-  FileColor fg, bg;
-};
-
-struct FileSide {
-  std::string style;  // empty: no line
-  FileColor color;
-};
-
-struct FileBorder {
-  FileSide left, right, top, bottom, diagonal;
-  bool diagonalUp = false, diagonalDown = false;
-};
-
 struct FileXf {
   std::int64_t numFmt = 0, font = 0, fill = 0, border = 0;
   std::int32_t horizontal = xl::HAlignGeneral, vertical = xl::VAlignBottom;
@@ -105,55 +89,6 @@ struct FileXf {
   std::int32_t indent = 0;
   std::int32_t orientation = xl::OrientHorizontal;
 };
-
-FileFill ReadFill(XmlReader& r) {
-  FileFill f;
-  ForEachChild(r, [&] {
-    if (r.Namespace() != Ns::Main) return;
-    if (r.Name() == "patternFill") {
-      f.pattern = PatternCode(r.Attr("patternType").value_or("none"));
-      ForEachChild(r, [&] {
-        if (r.Is(Ns::Main, "fgColor")) f.fg = ReadColor(r);
-        else if (r.Is(Ns::Main, "bgColor")) f.bg = ReadColor(r);
-      });
-    } else if (r.Name() == "gradientFill") {
-      f.pattern = r.Attr("type").value_or("linear") == "path" ? kPatternRectangularGradient : kPatternLinearGradient;
-      bool first = true;
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "stop") || !first) return;
-        ForEachChild(r, [&] {
-          if (r.Is(Ns::Main, "color") && first) {
-            f.fg = ReadColor(r);
-            first = false;
-          }
-        });
-      });
-    }
-  });
-  return f;
-}
-
-FileBorder ReadBorder(XmlReader& r) {
-  FileBorder b;
-  b.diagonalUp = Flag(r, "diagonalUp", false);
-  b.diagonalDown = Flag(r, "diagonalDown", false);
-  ForEachChild(r, [&] {
-    if (r.Namespace() != Ns::Main) return;
-    FileSide* side = nullptr;
-    std::string_view n = r.Name();
-    if (n == "left" || n == "start") side = &b.left;
-    else if (n == "right" || n == "end") side = &b.right;
-    else if (n == "top") side = &b.top;
-    else if (n == "bottom") side = &b.bottom;
-    else if (n == "diagonal") side = &b.diagonal;
-    if (!side) return;
-    side->style = std::string(r.Attr("style").value_or(""));
-    ForEachChild(r, [&] {
-      if (r.Is(Ns::Main, "color")) side->color = ReadColor(r);
-    });
-  });
-  return b;
-}
 
 FileXf ReadXf(XmlReader& r) {
   FileXf x;
@@ -175,8 +110,8 @@ FileXf ReadXf(XmlReader& r) {
 
 model::BorderLine ResolveSide(const FileSide& s, const ColorContext& colors) {
   model::BorderLine line;
-  if (s.style.empty() || s.style == "none") return line;
-  BorderCodes(s.style, line.lineStyle, line.weight);
+  if (!s.style || s.style->empty() || *s.style == "none") return line;
+  BorderCodes(*s.style, line.lineStyle, line.weight);
   if (line.lineStyle == xl::None) return model::BorderLine{};
   ResolvedColor c = colors.Resolve(s.color, kBlack);
   line.color = c.bgr;
@@ -186,10 +121,11 @@ model::BorderLine ResolveSide(const FileSide& s, const ColorContext& colors) {
 
 model::Fill ResolveFill(const FileFill& f, const ColorContext& colors) {
   model::Fill fill;
-  if (f.pattern == xl::None) return fill;
-  fill.pattern = f.pattern;
+  const std::int32_t pattern = f.pattern.value_or(xl::None);
+  if (pattern == xl::None) return fill;
+  fill.pattern = pattern;
   auto automatic = [](ResolvedColor c) { return c.colorIndex == xl::Automatic; };
-  if (f.pattern == xl::PatternSolid || f.pattern == kPatternLinearGradient || f.pattern == kPatternRectangularGradient) {
+  if (pattern == xl::PatternSolid || pattern == kPatternLinearGradient || pattern == kPatternRectangularGradient) {
     // A solid fill shows its foreground: that is the cell's colour.
     ResolvedColor c = colors.Resolve(f.fg, kBlack);
     fill.color = c.bgr;
