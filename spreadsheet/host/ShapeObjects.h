@@ -2,6 +2,11 @@
 // GroupItems), each Shape, and the Office formats it hands out (line, fill, colour, adjustments,
 // connector), over the sheet model's drawing objects. Lengths are points, angles degrees; the
 // host gives both as single-precision numbers.
+//
+// A Fault names these objects by their type: "Shapes", "GroupShapes", "Shape", "Adjustments",
+// "ConnectorFormat", "LineFormat", "FillFormat", "ColorFormat", "Chart"; the text objects
+// "TextFrame", "Characters", "Font", "TextFrame2", "TextRange2", "Font2", "ParagraphFormat2",
+// "BulletFormat2"; the controls "ControlFormat", "OLEFormat", "OLEObject", "ActiveXControl".
 #pragma once
 
 #include <vector>
