@@ -5,12 +5,35 @@ Run with Debian's python3-xlsxwriter:  /usr/bin/python3 samples/make_sample.py
 The file is kept in the repository; rerun this script only to change it.
 """
 import datetime
+import io
 import os
+import struct
+import zlib
 
 import xlsxwriter
 
+
+def small_png(width=24, height=16):
+    """A small RGB picture (a blue pipe on a grey ground), made here so that no file is needed."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    rows = b""
+    for y in range(height):
+        row = b"\x00"  # filter: none
+        for x in range(width):
+            inside = height // 4 <= y < height - height // 4 and 2 <= x < width - 2
+            row += bytes((0x1F, 0x4E, 0x79) if inside else (0xD9, 0xD9, 0xD9))
+        rows += row
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
 path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample.xlsx")
 wb = xlsxwriter.Workbook(path)
+wb.set_properties({"created": datetime.datetime(2025, 4, 10, 8, 0, 0)})  # the same file at every run
 ws = wb.add_worksheet("Pipe schedule")
 
 title = wb.add_format({"font_name": "Arial", "font_size": 14, "bold": True, "align": "center"})
@@ -75,6 +98,21 @@ wb.define_name("Pipes", "='Pipe schedule'!$A$2:$F$6")
 ws.print_area("A1:F7")
 ws.activate()
 ws.set_selection("A2:F6")
+
+# Drawing objects over and beside the table: a note of three paragraphs (it goes as MText), a
+# plain label, a small picture and a column chart of the lengths.
+note_font = {"name": "Arial", "size": 10}
+ws.insert_textbox("H2", "Pipe schedule of Unit 3\nLengths in metres\nChecked 2025-04-10",
+                  {"width": 160, "height": 60, "font": note_font})
+ws.insert_textbox("C7", "Rev. B", {"width": 48, "height": 18, "x_offset": 20, "y_offset": 1,
+                                   "font": note_font, "line": {"none": True}, "fill": {"none": True}})
+ws.insert_image("H6", "pipe.png", {"image_data": io.BytesIO(small_png())})
+chart = wb.add_chart({"type": "column"})
+chart.add_series({"name": "Length [m]", "categories": "='Pipe schedule'!$A$3:$A$6",
+                  "values": "='Pipe schedule'!$C$3:$C$6"})
+chart.set_title({"name": "Lengths"})
+chart.set_legend({"none": True})
+ws.insert_chart("A9", chart, {"x_scale": 0.75, "y_scale": 0.75})
 
 notes = wb.add_worksheet("Notes")
 notes.write("A1", "Lengths are centre-line lengths.")

@@ -3,6 +3,7 @@
 // nothing outside the source tree, so a fresh clone exercises the real loading and import here.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,6 +50,8 @@ class SampleWorkbook : public ::testing::Test {
   std::vector<std::string> Import(const std::string& select = {}) {
     std::vector<std::string> args = {testing::SampleWorkbookPath(), "--settings", (dir_ / "registry.reg").string()};
     if (!select.empty()) args.insert(args.end(), {"--select", select});
+    // Picture files of the drawing objects go below this test's folder, not the user's Documents.
+    ::setenv("XDG_DOCUMENTS_DIR", dir_.c_str(), 1);
     ImportOptions options;
     std::string problem = ParseImportArguments(args, options);
     EXPECT_EQ(problem, "");
@@ -73,11 +76,13 @@ class SampleWorkbook : public ::testing::Test {
 TEST_F(SampleWorkbook, WholeSheetImport) {
   std::vector<std::string> lines = Import();
   ASSERT_FALSE(lines.empty());
-  // A1:G7, the hidden helper column G included; then finished and unloading.
+  // A1:G7, the hidden helper column G included; the drawing objects; then finished and unloading.
   EXPECT_EQ(lines.front(), "{\"message\":\"MSG_TABLE_SIZE\",\"rows\":7,\"columns\":7}");
-  ASSERT_EQ(lines.size(), 1u + 49u + 2u);
-  EXPECT_EQ(lines[50], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":1}");
-  EXPECT_EQ(lines[51], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
+  ASSERT_GE(lines.size(), 1u + 49u + 2u);
+  for (std::size_t i = 1; i <= 49; ++i) EXPECT_EQ(Field(lines[i], "record"), "CellRecord") << lines[i];
+  for (std::size_t i = 50; i < lines.size() - 2; ++i) EXPECT_EQ(Field(lines[i], "record"), "ShapeRecord") << lines[i];
+  EXPECT_EQ(lines[lines.size() - 2], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":1}");
+  EXPECT_EQ(lines.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
 
   // The hidden column's cells go as blank records of no width and no address.
   int hidden = 0;
