@@ -37,6 +37,8 @@ class Workbook {
   bool date1904 = false;
   std::array<std::uint32_t, 56> palette{};  // Workbook.Colors(1..56), 0x00BBGGRR
   std::vector<DefinedName> names;
+  // What the loader left out of the file and why, one line each ("book.xlsx: xl/drawings/drawing1.xml: ...").
+  std::vector<std::u16string> warnings;
 
   std::u16string FullName() const;
 

@@ -9,6 +9,7 @@
 #include "base/HostCodes.h"
 #include "spreadsheet/numfmt/Calendar.h"
 #include "spreadsheet/xlsx/ConditionalFormatting.h"
+#include "spreadsheet/xlsx/DrawingRefs.h"
 #include "spreadsheet/xlsx/FormulaShift.h"
 #include "spreadsheet/xlsx/Geometry.h"
 #include "spreadsheet/xlsx/Values.h"
@@ -44,6 +45,7 @@ class WorksheetReader {
     sheet_.SetDefaultColumnWidth(DefaultColumnWidthPoints(8, ctx_.maxDigitWidth));
     bool sawView = false;
     ForEachChild(r_, [&] {
+      if (ctx_.drawingRefs && ReadDrawingReference(r_, *ctx_.drawingRefs, ctx_.limits.maxListEntries)) return;
       if (r_.Namespace() != Ns::Main) return;
       std::string_view n = r_.Name();
       if (n == "dimension") ReadDimension();

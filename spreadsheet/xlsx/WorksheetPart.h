@@ -14,6 +14,7 @@
 namespace vellicor::xlsx {
 
 struct Limits;
+struct SheetDrawingRefs;
 
 // What the sheets of a workbook have used so far of the limits that span the workbook.
 struct Budget {
@@ -34,6 +35,7 @@ struct SheetContext {
   bool date1904 = false;
   int maxDigitWidth = 7;     // pixels, of the workbook's default font
   double defaultRowHeight = 15;  // points, when the sheet states none
+  SheetDrawingRefs* drawingRefs = nullptr;  // receives the sheet's drawing references, when set
 };
 
 // Throws FormatError or XmlError.

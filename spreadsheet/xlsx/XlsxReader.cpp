@@ -11,6 +11,7 @@
 #include "spreadsheet/xlsx/Geometry.h"
 #include "spreadsheet/xlsx/Package.h"
 #include "spreadsheet/xlsx/SharedStrings.h"
+#include "spreadsheet/xlsx/SheetDrawings.h"
 #include "spreadsheet/xlsx/Styles.h"
 #include "spreadsheet/xlsx/Values.h"
 #include "spreadsheet/xlsx/WorkbookPart.h"
@@ -215,6 +216,8 @@ class Loader {
     context.maxDigitWidth = MaxDigitWidth(font.name, font.size);
     context.defaultRowHeight = DefaultRowHeightPoints(font.name, font.size);
 
+    DrawingSource drawings{limits_, styles.colors.theme, {}, {}};
+    ConnectDrawingSource(drawings, wb);
     std::vector<std::int64_t> modelIndex(info.sheets.size(), -1);
     for (std::size_t i = 0; i < info.sheets.size(); ++i) {
       const SheetEntry& entry = info.sheets[i];
@@ -237,12 +240,37 @@ class Loader {
       model::Sheet& sheet = wb.AddSheet(entry.name);
       sheet.hidden = entry.hidden;
       modelIndex[i] = static_cast<std::int64_t>(wb.SheetCount() - 1);
+      SheetDrawingRefs refs;
+      context.drawingRefs = &refs;
       ParseWorksheet(xml, sheet, context);
       sheet.FinishLoading();
+      // After the columns and rows: anchors are placed over them.
+      try {
+        LoadSheetDrawings(sheet, part_, refs, drawings);
+      } catch (const WorkbookLimitExceeded& e) {
+        part_ = e.Part();
+        throw FormatError(e.what());
+      }
     }
     part_.clear();
     if (wb.SheetCount() == 0) throw FormatError("the workbook has no worksheets or chart sheets");
     return modelIndex;
+  }
+
+  // How the sheets read their drawing parts: through the package, pictures counted against
+  // their limit before they are read; parts left out become the workbook's warnings.
+  void ConnectDrawingSource(DrawingSource& source, model::Workbook& wb) {
+    source.read = [this, &source](const std::string& part, bool xml) -> std::optional<std::string> {
+      if (xml) return Read(part, false);
+      const ZipEntry* entry = zip_->Find(part);
+      if (!entry) return std::nullopt;
+      if (entry->uncompressedSize > limits_.maxImageBytes - std::min(limits_.maxImageBytes, source.imageBytes))
+        throw WorkbookLimitExceeded(part, "the workbook's pictures exceed the limit of " + std::to_string(limits_.maxImageBytes) + " bytes");
+      return zip_->Read(*entry);
+    };
+    source.warn = [&wb](const std::string& part, const std::string& why) {
+      wb.warnings.push_back(wb.name + u": " + ToUtf16(CleanMessage(part)) + u": " + ToUtf16(CleanMessage(why)));
+    };
   }
 
   // The file's active tab, or the first visible sheet when that is not loaded.

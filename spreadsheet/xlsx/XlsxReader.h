@@ -40,9 +40,15 @@ struct Limits {
   std::uint32_t maxCellFormats = 65536;         // cellXfs entries, and fonts, fills, borders, number formats each
   std::uint32_t maxListEntries = 100000;        // relationships, content types, defined names of a part
   std::uint32_t maxXmlDepth = 256;              // element nesting
+  // Drawing objects. A part or object beyond these is left out with a warning; the cells load.
+  std::uint64_t maxDrawingElements = 1000000;   // drawing objects, their text paragraphs and runs, chart values; all sheets
+  std::uint32_t maxGroupDepth = 32;             // groups inside groups
+  // Picture bytes are kept whole: a workbook whose pictures exceed this is refused.
+  std::uint64_t maxImageBytes = 256ull << 20;   // bytes of all picture parts read
 };
 
-// Reads the workbook at `path` (UTF-8). The workbook's `name` is the file name and `path` the
+// Reads the workbook at `path` (UTF-8). A drawing part, VML part or drawing object that is
+// malformed or beyond the limits is left out and named in the workbook's `warnings`. The workbook's `name` is the file name and `path` the
 // absolute folder with the native separator ('/', or '\\' on Windows), as Workbook.Name and
 // Workbook.Path report them.
 // Throws LoadError.
