@@ -18,6 +18,7 @@ namespace st = model::shape_type;
 
 constexpr std::int32_t kFreeform = 5;            // Shape.Type of a custom geometry
 constexpr std::int32_t kSmartArt = 24;           // Shape.Type of a diagram
+constexpr std::int32_t kSlicer = 25;             // Shape.Type of a slicer
 constexpr std::int32_t kNotPrimitive = 138;      // Shape.AutoShapeType of a custom geometry
 // Widths of the theme's line styles 1..3 (<a:lnStyleLst> of the Office theme), EMU.
 constexpr std::int64_t kThemeLineWidths[3] = {9525, 25400, 38100};
@@ -567,7 +568,7 @@ class DrawingReader {
   Xfrm ReadGraphicFrame(model::DrawingObject& o) {
     Xfrm x;
     std::string chartId;
-    bool diagram = false;
+    bool diagram = false, slicer = false;
     ForEachChild(r_, [&] {
       std::string_view n = r_.Name();
       if (n == "nvGraphicFramePr") ReadNonVisual(o, nullptr);
@@ -577,6 +578,7 @@ class DrawingReader {
           if (!r_.Is(Ns::Drawing, "graphicData")) return;
           std::string_view uri = r_.Attr("uri").value_or("");
           diagram = uri.find("/diagram") != std::string_view::npos;
+          slicer = uri.find("slicer") != std::string_view::npos;
           ForEachChild(r_, [&] {
             if (r_.Name() == "chart") chartId.assign(r_.Attr(Ns::Relationships, "id").value_or(""));
           });
@@ -588,11 +590,11 @@ class DrawingReader {
     o.line.visible = false;
     o.fill.visible = false;
     ApplyXfrm(o, x);
-    if (diagram && chartId.empty()) {
-      o.shapeType = kSmartArt;
+    if ((diagram || slicer) && chartId.empty()) {
+      o.shapeType = diagram ? kSmartArt : kSlicer;
       return x;
     }
-    if (chartId.empty()) Fail("graphic frame '" + name + "' holds neither a chart nor a diagram");
+    if (chartId.empty()) Fail("graphic frame '" + name + "' holds neither a chart, a diagram nor a slicer");
     o.shapeType = st::kChart;
     std::string part = ctx_.target(chartId);
     if (part.empty()) Fail("chart '" + name + "' refers to relationship " + chartId + ", which does not exist");
