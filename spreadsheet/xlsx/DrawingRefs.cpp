@@ -24,15 +24,17 @@ void ReadControl(XmlReader& r, SheetDrawingRefs& refs, std::size_t maxControls) 
   });
   // Excel writes each control twice, in mc:Choice and in mc:Fallback: keep the first, but let
   // a later copy add the anchor the first lacked.
-  for (auto& known : refs.controls)
-    if (known.shapeId == c.shapeId && known.relationshipId == c.relationshipId) {
-      if (!known.from && c.from) {
-        known.from = c.from;
-        known.to = c.to;
-      }
-      return;
+  if (auto known = refs.controlByShape.find(c.shapeId); known != refs.controlByShape.end()) {
+    ControlRef& first = refs.controls[known->second];
+    if (!first.from && c.from) {
+      first.from = c.from;
+      first.to = c.to;
     }
-  if (refs.controls.size() < maxControls) refs.controls.push_back(std::move(c));
+    return;
+  }
+  if (refs.controls.size() >= maxControls) return;
+  refs.controlByShape.emplace(c.shapeId, refs.controls.size());
+  refs.controls.push_back(std::move(c));
 }
 
 void ReadControls(XmlReader& r, SheetDrawingRefs& refs, std::size_t maxControls) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "spreadsheet/xlsx/DrawingAnchor.h"
@@ -25,6 +26,7 @@ struct SheetDrawingRefs {
   std::string drawing;        // r:id of <drawing>, empty when none
   std::string legacyDrawing;  // r:id of <legacyDrawing>
   std::vector<ControlRef> controls;
+  std::unordered_map<std::int64_t, std::size_t> controlByShape;  // shapeId -> index in `controls`
 };
 
 // The reader stands on a child of <worksheet>. When it is <drawing>, <legacyDrawing>,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "base/text/Utf16.h"
 #include "spreadsheet/xlsx/ControlParts.h"
@@ -54,14 +55,15 @@ class SheetDrawingLoader {
   void Load() {
     if (refs_.drawing.empty() && refs_.legacyDrawing.empty() && refs_.controls.empty()) return;
     if (!Guard(RelationshipsPartOf(sheetPart_), [&] { sheetRels_ = Relationships(sheetPart_); })) return;
+    sheetIndex_ = Index(sheetRels_);
     if (!refs_.drawing.empty()) {
-      std::string part = Target(sheetRels_, refs_.drawing);
+      std::string part = Target(sheetIndex_, refs_.drawing);
       if (part.empty()) source_.warn(sheetPart_, "the drawing refers to relationship " + refs_.drawing + ", which does not exist");
       else Guard(part, [&] { LoadDrawingPart(part); });
     }
     std::vector<VmlShape> vml;
     if (!refs_.legacyDrawing.empty()) {
-      std::string part = Target(sheetRels_, refs_.legacyDrawing);
+      std::string part = Target(sheetIndex_, refs_.legacyDrawing);
       if (part.empty()) source_.warn(sheetPart_, "the legacy drawing refers to relationship " + refs_.legacyDrawing + ", which does not exist");
       else Guard(part, [&] { vml = ReadVml(part); });
     }
@@ -99,16 +101,22 @@ class SheetDrawingLoader {
     return ParseRelationships(*xml, part, source_.limits.maxListEntries);
   }
 
-  static std::string Target(const std::vector<Relationship>& rels, std::string_view id) {
-    for (const auto& rel : rels)
-      if (rel.id == id && !rel.external) return rel.target;
-    return {};
+  // Relationships by id (the first of an id wins), for look-ups that do not grow with the part.
+  using RelIndex = std::unordered_map<std::string_view, const Relationship*>;
+  static RelIndex Index(const std::vector<Relationship>& rels) {
+    RelIndex index;
+    for (const auto& rel : rels) index.emplace(rel.id, &rel);
+    return index;
   }
 
-  static const Relationship* Find(const std::vector<Relationship>& rels, std::string_view id) {
-    for (const auto& rel : rels)
-      if (rel.id == id) return &rel;
-    return nullptr;
+  static std::string Target(const RelIndex& rels, std::string_view id) {
+    auto it = rels.find(id);
+    return it == rels.end() || it->second->external ? std::string() : it->second->target;
+  }
+
+  static const Relationship* Find(const RelIndex& rels, std::string_view id) {
+    auto it = rels.find(id);
+    return it == rels.end() ? nullptr : it->second;
   }
 
   std::string Required(const std::string& part) {
@@ -119,7 +127,8 @@ class SheetDrawingLoader {
 
   void LoadDrawingPart(const std::string& part) {
     std::string xml = Required(part);
-    std::vector<Relationship> rels = Relationships(part);
+    std::vector<Relationship> relList = Relationships(part);
+    RelIndex rels = Index(relList);
     DrawingContext ctx{sheet_, source_.theme, xml_, source_.limits.maxGroupDepth, {}, {}, {}, {}};
     ctx.count = [this] { Count(); };
     ctx.target = [&rels](std::string_view id) { return Target(rels, id); };
@@ -147,20 +156,19 @@ class SheetDrawingLoader {
 
   const ControlRef* ControlFor(std::int64_t shapeId) const {
     if (shapeId == 0) return nullptr;
-    for (const auto& c : refs_.controls)
-      if (c.shapeId == shapeId) return &c;
-    return nullptr;
+    auto it = refs_.controlByShape.find(shapeId);
+    return it == refs_.controlByShape.end() ? nullptr : &refs_.controls[it->second];
   }
 
   void LoadControls(const std::vector<VmlShape>& vml) {
-    std::vector<const ControlRef*> placed;
+    std::vector<bool> placed(refs_.controls.size(), false);
     for (const VmlShape& shape : vml) {
       const ControlRef* ref = ControlFor(shape.shapeId);
-      const Relationship* rel = ref ? Find(sheetRels_, ref->relationshipId) : nullptr;
+      const Relationship* rel = ref ? Find(sheetIndex_, ref->relationshipId) : nullptr;
       bool activeX = rel && IsRelationshipType(rel->type, "control");
       auto kind = ControlKind(shape.objectType);
       if (!activeX && !kind) continue;  // notes, pictures and other legacy shapes are no controls
-      if (ref) placed.push_back(ref);
+      if (ref) placed[static_cast<std::size_t>(ref - refs_.controls.data())] = true;
       std::string where = shape.name.empty() ? "a control" : "control '" + text::ToUtf8(shape.name) + "'";
       try {
         Count();
@@ -189,7 +197,7 @@ class SheetDrawingLoader {
         }
         sheet_.drawings.push_back(std::move(o));
       } catch (const FormatError& e) {
-        source_.warn(refs_.legacyDrawing.empty() ? sheetPart_ : Target(sheetRels_, refs_.legacyDrawing),
+        source_.warn(refs_.legacyDrawing.empty() ? sheetPart_ : Target(sheetIndex_, refs_.legacyDrawing),
                      std::string("a control was left out: ") + e.what());
       } catch (const DrawingPartRefused& e) {
         source_.warn(sheetPart_, e.what());
@@ -197,9 +205,10 @@ class SheetDrawingLoader {
       }
     }
     // ActiveX controls the VML part does not show, placed by their own anchors.
-    for (const ControlRef& ref : refs_.controls) {
-      if (std::find(placed.begin(), placed.end(), &ref) != placed.end() || !ref.from || !ref.to) continue;
-      const Relationship* rel = Find(sheetRels_, ref.relationshipId);
+    for (std::size_t i = 0; i < refs_.controls.size(); ++i) {
+      const ControlRef& ref = refs_.controls[i];
+      if (placed[i] || !ref.from || !ref.to) continue;
+      const Relationship* rel = Find(sheetIndex_, ref.relationshipId);
       if (!rel || !IsRelationshipType(rel->type, "control")) continue;
       try {
         Count();
@@ -313,6 +322,7 @@ class SheetDrawingLoader {
   DrawingSource& source_;
   XmlLimits xml_;
   std::vector<Relationship> sheetRels_;
+  RelIndex sheetIndex_;
 };
 
 }  // namespace

@@ -269,7 +269,11 @@ class Loader {
       return zip_->Read(*entry);
     };
     source.warn = [&wb](const std::string& part, const std::string& why) {
-      wb.warnings.push_back(wb.name + u": " + ToUtf16(CleanMessage(part)) + u": " + ToUtf16(CleanMessage(why)));
+      constexpr std::size_t kMaxWarnings = 1000;  // a hostile part could otherwise fill memory with them
+      if (wb.warnings.size() < kMaxWarnings)
+        wb.warnings.push_back(wb.name + u": " + ToUtf16(CleanMessage(part)) + u": " + ToUtf16(CleanMessage(why)));
+      else if (wb.warnings.size() == kMaxWarnings)
+        wb.warnings.push_back(wb.name + u": more parts and objects were left out than are listed here");
     };
   }
 

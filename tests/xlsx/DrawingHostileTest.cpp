@@ -98,6 +98,17 @@ TEST(DrawingHostile, TheElementBudgetRefusesThePartNotTheWorkbook) {
   EXPECT_THAT(Warnings(*wb), HasSubstr("xl/drawings/drawing1.xml: the workbook's drawing objects"));
 }
 
+TEST(DrawingHostile, ManyRefusedObjectsGiveABoundedListOfWarnings) {
+  std::string xml = kXdrOpen;
+  const std::string bad = R"(<xdr:absoluteAnchor><xdr:pos x="0" y="0"/><xdr:ext cx="-1" cy="1"/>)" + Shape("Bad", "rect") + "</xdr:absoluteAnchor>";
+  for (int i = 0; i < 1500; ++i) xml += bad;
+  DrawingBook book(xml + kXdrClose);
+  auto wb = book.Load();
+  EXPECT_TRUE(wb->SheetAt(0).drawings.empty());
+  ASSERT_EQ(wb->warnings.size(), 1001u);
+  EXPECT_THAT(text::ToUtf8(wb->warnings.back()), HasSubstr("more parts and objects were left out"));
+}
+
 TEST(DrawingHostile, VmlGarbageNeverCrashesAndStaysBounded) {
   const std::string garbage[] = {
       "",
