@@ -57,6 +57,80 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+namespace {
+
+constexpr char kPictureKey[] = "\"picturePath\":\"";
+
+// Where the value of "picturePath" starts and ends (before its closing quote) in a line.
+bool FindPicturePath(const std::string& line, std::size_t& begin, std::size_t& end) {
+  std::size_t at = line.find(kPictureKey);
+  if (at == std::string::npos) return false;
+  begin = end = at + std::char_traits<char>::length(kPictureKey);
+  while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+  return end < line.size();
+}
+
+}  // namespace
+
+std::string WithPictureFileName(const std::string& line) {
+  std::size_t begin = 0, end = 0;
+  if (!FindPicturePath(line, begin, end)) return line;
+  // The name starts after the last separator: a '/', or the escapes of '\\' and '/'.
+  std::size_t name = begin;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (line[i] == '/') {
+      name = i + 1;
+    } else if (line[i] == '\\') {
+      if (line[i + 1] == '\\' || line[i + 1] == '/') name = i + 2;
+      ++i;
+    }
+  }
+  return line.substr(0, begin) + line.substr(name);
+}
+
+std::vector<std::string> WithPictureFileNames(std::vector<std::string> lines) {
+  for (std::string& line : lines) line = WithPictureFileName(line);
+  return lines;
+}
+
+std::wstring PicturePath(const std::string& line) {
+  std::size_t begin = 0, end = 0;
+  if (!FindPicturePath(line, begin, end)) return {};
+  std::string utf8;
+  for (std::size_t i = begin; i < end; ++i) {
+    char c = line[i];
+    if (c != '\\') {
+      utf8.push_back(c);
+      continue;
+    }
+    char e = line[++i];
+    switch (e) {
+      case 'b': utf8.push_back('\b'); break;
+      case 'f': utf8.push_back('\f'); break;
+      case 'n': utf8.push_back('\n'); break;
+      case 'r': utf8.push_back('\r'); break;
+      case 't': utf8.push_back('\t'); break;
+      case 'u': {
+        // Control characters only (the writer spells everything else out as UTF-8).
+        unsigned code = static_cast<unsigned>(std::stoul(line.substr(i + 1, 4), nullptr, 16));
+        utf8.push_back(static_cast<char>(code));
+        i += 4;
+        break;
+      }
+      default: utf8.push_back(e); break;
+    }
+  }
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+  std::size_t at = path.find_last_of(L"\\/");
+  return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+
 Process::Process(const std::wstring& program, const std::wstring& arguments) : output_(TempPath(L"output.txt")) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE out = CreateFileW(output_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,

@@ -27,6 +27,16 @@ std::string ReadFileBytes(const std::wstring& path);
 // Lines without their line ends ("\r\n" or "\n").
 std::vector<std::string> SplitLines(const std::string& bytes);
 
+// Picture files of drawing-object records. The two imports write them to different folders
+// (the native tool below its documents folder, the library below the Wine user's Documents),
+// so lines are compared with each "picturePath" cut to its file name.
+std::string WithPictureFileName(const std::string& line);
+std::vector<std::string> WithPictureFileNames(std::vector<std::string> lines);
+// The "picturePath" of a record's line, unescaped; empty when the line has none.
+std::wstring PicturePath(const std::string& line);
+// The last component of a path (after the last '\\' or '/').
+std::wstring FileNameOf(const std::wstring& path);
+
 // A program run with its standard output kept in a file.
 class Process {
  public:

@@ -43,7 +43,8 @@ class Harness : public ::testing::Test {
 };
 
 // Finish from the ribbon, with the companion running as its own process: what it receives is,
-// byte for byte, what the native import of the same workbook gives.
+// byte for byte, what the native import of the same workbook gives (the folders of picture
+// files aside).
 TEST_F(Harness, FinishSendsWhatTheNativeImportSends) {
   std::string expected = ReadFileBytes(ExpectedImportPath());
   ASSERT_FALSE(expected.empty()) << "no native import output at " << std::string(VELLICOR_DLL_EXPECTED_IMPORT)
@@ -67,20 +68,21 @@ TEST_F(Harness, FinishSendsWhatTheNativeImportSends) {
 
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(companion.PumpUntilExit(), 0u);
-  std::string received = ReadFileBytes(out_);
-  EXPECT_EQ(received.size(), expected.size());
-  EXPECT_TRUE(received == expected) << "the records differ from the native import's";
-  if (received != expected) {
-    std::vector<std::string> a = SplitLines(received), b = SplitLines(expected);
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-      if (a[i] != b[i]) ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << a[i] << "\n" << b[i];
+  std::vector<std::string> received = WithPictureFileNames(SplitLines(ReadFileBytes(out_)));
+  std::vector<std::string> native = WithPictureFileNames(SplitLines(expected));
+  EXPECT_EQ(received.size(), native.size());
+  EXPECT_TRUE(received == native) << "the records differ from the native import's";
+  for (std::size_t i = 0; i < std::min(received.size(), native.size()); ++i) {
+    if (received[i] == native[i]) continue;
+    ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << received[i] << "\n" << native[i];
+    break;
   }
 }
 
 // Range Import from the ribbon and ImportWorksheet(1) from automation send the selection, as the
 // native import of that selection does.
 TEST_F(Harness, RangeImportAndAutomationSendTheSelection) {
-  std::vector<std::string> native = Expected(ExpectedSelectionImportPath());
+  std::vector<std::string> native = WithPictureFileNames(Expected(ExpectedSelectionImportPath()));
   ASSERT_GT(native.size(), 2u);
   ASSERT_EQ(native.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
   std::vector<std::string> expected(native.begin(), native.end() - 1);  // one import ...
@@ -101,13 +103,13 @@ TEST_F(Harness, RangeImportAndAutomationSendTheSelection) {
   EXPECT_EQ(harness.OutputLines(), steps);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(companion.PumpUntilExit(), 0u);
-  EXPECT_EQ(SplitLines(ReadFileBytes(out_)), expected);
+  EXPECT_EQ(WithPictureFileNames(SplitLines(ReadFileBytes(out_))), expected);
 }
 
 // The companion asks for the import: it runs inside the companion's pending send, every record
 // arrives during that send, and the send's result is the import's result code.
 TEST_F(Harness, CompanionRequestRunsTheImportInsideItsSend) {
-  std::vector<std::string> expected = Expected(ExpectedImportPath());
+  std::vector<std::string> expected = WithPictureFileNames(Expected(ExpectedImportPath()));
   ASSERT_GT(expected.size(), 2u);
   // The native import ends with the unloading status; here the companion has gone by then.
   ASSERT_EQ(expected.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
@@ -126,7 +128,7 @@ TEST_F(Harness, CompanionRequestRunsTheImportInsideItsSend) {
       "disconnect 0x00000000 window=absent",
   };
   EXPECT_EQ(harness.OutputLines(), steps);
-  EXPECT_EQ(SplitLines(ReadFileBytes(out_)), expected);
+  EXPECT_EQ(WithPictureFileNames(SplitLines(ReadFileBytes(out_))), expected);
 }
 
 // This program is the companion: the unloading status must reach it while the add-in's window
