@@ -40,7 +40,7 @@ TEST(DrawingCorpus, WorkbooksWithDrawingsLoadWithoutWarnings) {
                            "xw_textbox24.xlsx", "xw_textbox29.xlsx", "xw_textbox33.xlsx", "xw_textbox39.xlsx",
                            "xw_textbox41.xlsx", "xw_image05.xlsx", "xw_chart_bar01.xlsx", "xw_button04.xlsx",
                            "xw_button10.xlsx", "poi_WithDrawing.xlsx", "poi_WithTextBox.xlsx", "poi_45540_form_Footer.xlsx",
-                           "poi_123233_charts.xlsx", "poi_simple-monthly-budget.xlsx", "poi_ExcelWithAttachments.xlsm"}) {
+                           "poi_123233_charts.xlsx", "poi_simple-monthly-budget.xlsx", "poi_ExcelWithAttachments.xlsm", "poi_50299.xlsx", "poi_56514.xlsx"}) {
     SCOPED_TRACE(name);
     auto wb = LoadWorkbook(CorpusPath(name));
     std::size_t objects = 0;
@@ -67,6 +67,29 @@ TEST(DrawingCorpus, ATextBoxSitsOnItsTwoCellAnchor) {
   EXPECT_EQ(d[0].text->verticalAlignment, -4160);
   EXPECT_TRUE(d[0].fill.visible);
   EXPECT_EQ(d[0].fill.color, 0xFFFFFFu);
+}
+
+TEST(DrawingCorpus, AJapaneseRectangleTakesItsColoursFromItsStyleReferences) {
+  VELLICOR_REQUIRE_CORPUS();
+  // No line or fill of its own: lnRef idx 2 (accent1, shade 50 %), fillRef idx 1 (accent1),
+  // fontRef lt1; the file's xfrm says 291, 9.75, 78 x 38.25 pt.
+  auto wb = LoadWorkbook(CorpusPath("poi_50299.xlsx"));
+  const auto& d = wb->SheetAt(0).drawings;
+  ASSERT_EQ(d.size(), 1u) << Dump(*wb);
+  EXPECT_EQ(d[0].name, u"\u6B63\u65B9\u5F62/\u9577\u65B9\u5F62 1");
+  EXPECT_EQ(d[0].shapeType, st::kAutoShape);
+  EXPECT_EQ(d[0].autoShapeType, 1);
+  EXPECT_DOUBLE_EQ(d[0].left, 291);
+  EXPECT_DOUBLE_EQ(d[0].top, 9.75);
+  EXPECT_DOUBLE_EQ(d[0].width, 78);
+  EXPECT_DOUBLE_EQ(d[0].height, 38.25);
+  EXPECT_EQ(TextOf(d[0]), u"\u56F3\u5F62\uFF11");
+  EXPECT_EQ(d[0].fill.color, 0xBD814Fu);
+  EXPECT_EQ(d[0].line.color, 0x5F4128u);
+  EXPECT_DOUBLE_EQ(d[0].line.weight, 2);
+  EXPECT_EQ(d[0].text->paragraphs[0].runs[0].color, 0xFFFFFFu);
+  EXPECT_EQ(d[0].text->horizontalAlignment, -4108);
+  EXPECT_EQ(d[0].text->verticalAlignment, -4108);
 }
 
 TEST(DrawingCorpus, AButtonSitsWhereItsVmlStyleSaysToo) {
