@@ -35,9 +35,18 @@ struct RunProps {
   }
 };
 
+struct BulletProps {
+  enum class Kind { Inherit, None, Char, Number } kind = Kind::Inherit;
+  char16_t character = 0;
+  std::u16string font;  // empty: the text's
+  std::int32_t style = 0;
+  std::int64_t startAt = 1;
+};
+
 struct ParaProps {
   std::optional<std::int32_t> align;
   RunProps run;  // defRPr
+  BulletProps bullet;
 };
 
 // The numbering schemes of <a:buAutoNum type> as MsoNumberedBulletStyle codes.
@@ -95,6 +104,7 @@ class TextReader {
       if (auto a = r_.Attr("algn")) p.align = Align(*a);
       ForEachChild(r_, [&] {
         if (r_.Is(Ns::Drawing, "defRPr")) p.run.Over(ReadRunProps());
+        else ReadBullet(p.bullet);
       });
     });
   }
@@ -143,16 +153,35 @@ class TextReader {
     return run;
   }
 
+  // One bullet element of a paragraph's or a level's properties (others are left alone).
+  void ReadBullet(BulletProps& b) {
+    if (r_.Namespace() != Ns::Drawing) return;
+    std::string_view m = r_.Name();
+    if (m == "buNone") {
+      b.kind = BulletProps::Kind::None;
+    } else if (m == "buChar") {
+      b.kind = BulletProps::Kind::Char;
+      std::u16string c = ToUtf16(r_.Attr("char").value_or(""));
+      b.character = c.empty() ? u'\x2022' : c[0];
+    } else if (m == "buFont") {
+      std::string_view face = r_.Attr("typeface").value_or("");
+      b.font = face.empty() || face[0] == '+' ? std::u16string() : ToUtf16(face);
+    } else if (m == "buAutoNum") {
+      b.kind = BulletProps::Kind::Number;
+      b.style = NumberStyle(r_.Attr("type").value_or(""));
+      b.startAt = 1;
+      if (auto s = r_.Attr("startAt"))
+        if (auto v = ParseInt(*s); v && *v >= 1 && *v <= 32767) b.startAt = *v;
+    }
+  }
+
   void ReadParagraph(model::ShapeText& text, std::optional<std::int32_t>& align) {
     count_();
     model::ShapeParagraph para;
     std::size_t lvl = 0;
     RunProps base;
-    enum class Bullet { Inherit, None, Char, Number } bullet = Bullet::Inherit;
-    char16_t bulletChar = 0;
-    std::u16string bulletFont;
-    std::int32_t style = 0;
-    std::int64_t startAt = 1;
+    BulletProps bullet;
+    bool fontStated = false;
     bool propsRead = false;
     auto applyLevel = [&] {
       if (propsRead) return;
@@ -170,23 +199,10 @@ class TextReader {
         if (auto a = r_.Attr("algn")) align = Align(*a);
         applyLevel();
         ForEachChild(r_, [&] {
-          if (r_.Namespace() != Ns::Drawing) return;
-          std::string_view m = r_.Name();
-          if (m == "buNone") bullet = Bullet::None;
-          else if (m == "buChar") {
-            bullet = Bullet::Char;
-            std::u16string c = ToUtf16(r_.Attr("char").value_or(""));
-            bulletChar = c.empty() ? u'\x2022' : c[0];
-          } else if (m == "buFont") {
-            std::string_view face = r_.Attr("typeface").value_or("");
-            bulletFont = face.empty() || face[0] == '+' ? std::u16string() : ToUtf16(face);
-          } else if (m == "buAutoNum") {
-            bullet = Bullet::Number;
-            style = NumberStyle(r_.Attr("type").value_or(""));
-            if (auto s = r_.Attr("startAt"))
-              if (auto v = ParseInt(*s); v && *v >= 1 && *v <= 32767) startAt = *v;
-          } else if (m == "defRPr") {
-            base.Over(ReadRunProps());
+          if (r_.Is(Ns::Drawing, "defRPr")) base.Over(ReadRunProps());
+          else {
+            if (r_.Is(Ns::Drawing, "buFont")) fontStated = true;
+            ReadBullet(bullet);
           }
         });
       } else if (n == "r" || n == "fld") {
@@ -216,15 +232,24 @@ class TextReader {
     });
     applyLevel();
     para.indentLevel = static_cast<std::int32_t>(lvl) + 1;
-    if (bullet == Bullet::Char) {
-      para.bulletType = 1;
-      para.bulletCharacter = bulletChar;
-      para.bulletFont = std::move(bulletFont);
-    } else if (bullet == Bullet::Number) {
-      para.bulletType = 2;
-      para.numberStyle = style;
+    // What the paragraph does not state comes from its level in the list style.
+    const BulletProps& level = levels_[lvl].bullet;
+    if (bullet.kind == BulletProps::Kind::Inherit) {
+      std::u16string font = fontStated ? bullet.font : level.font;
+      bullet = level;
+      bullet.font = std::move(font);
+    } else if (!fontStated) {
+      bullet.font = level.font;
     }
-    Number(para, lvl, bullet == Bullet::Number, startAt);
+    if (bullet.kind == BulletProps::Kind::Char) {
+      para.bulletType = 1;
+      para.bulletCharacter = bullet.character;
+      para.bulletFont = bullet.font;
+    } else if (bullet.kind == BulletProps::Kind::Number) {
+      para.bulletType = 2;
+      para.numberStyle = bullet.style;
+    }
+    Number(para, lvl, bullet.kind == BulletProps::Kind::Number, bullet.startAt);
     text.paragraphs.push_back(std::move(para));
   }
 

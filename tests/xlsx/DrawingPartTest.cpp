@@ -230,7 +230,8 @@ TEST(DrawingShapes, LineAndFillComeFromTheShapeElseFromItsStyleReferences) {
 
 TEST(DrawingText, ParagraphsRunsBulletsNumberingAndTheFrame) {
   std::string body =
-      R"(<xdr:txBody><a:bodyPr anchor="ctr" vert="vert270"/><a:lstStyle/>)"
+      R"(<xdr:txBody><a:bodyPr anchor="ctr" vert="vert270"/>)"
+      R"(<a:lstStyle><a:lvl3pPr algn="r"><a:buFont typeface="Symbol"/><a:buChar char="o"/><a:defRPr sz="900" b="1"/></a:lvl3pPr></a:lstStyle>)"
       R"(<a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en-US" sz="1400" b="1" u="sng"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"
       R"(<a:latin typeface="Arial"/></a:rPr><a:t>Title</a:t></a:r><a:br><a:rPr sz="1400"/></a:br><a:r><a:rPr i="1" u="dbl"/><a:t>second line</a:t></a:r></a:p>)"
       R"(<a:p><a:pPr lvl="1"><a:buFont typeface="Wingdings"/><a:buChar char="&#167;"/></a:pPr><a:r><a:t>bullet</a:t></a:r></a:p>)"
@@ -241,6 +242,7 @@ TEST(DrawingText, ParagraphsRunsBulletsNumberingAndTheFrame) {
       R"(<a:p><a:pPr><a:buAutoNum type="arabicParenR" startAt="3"/></a:pPr><a:r><a:t>four</a:t></a:r></a:p>)"
       R"(<a:p><a:pPr><a:buNone/></a:pPr><a:r><a:t>plain</a:t></a:r></a:p>)"
       R"(<a:p><a:pPr><a:buAutoNum type="arabicParenR" startAt="3"/></a:pPr><a:r><a:t>again</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr lvl="2"/><a:r><a:rPr b="0"/><a:t>from the list style</a:t></a:r></a:p>)"
       R"(</xdr:txBody>)";
   std::string box = Shape("Text", "rect", "", body, R"( txBox="1")");
   DrawingBook book(kXdrOpen + Absolute(0, 0, 100, 100, box) + kXdrClose);
@@ -254,7 +256,7 @@ TEST(DrawingText, ParagraphsRunsBulletsNumberingAndTheFrame) {
   EXPECT_EQ(t.horizontalAlignment, -4108);
   EXPECT_EQ(t.verticalAlignment, -4108);
   EXPECT_EQ(t.orientation, 2);
-  ASSERT_EQ(t.paragraphs.size(), 9u);
+  ASSERT_EQ(t.paragraphs.size(), 10u);
 
   const auto& p0 = t.paragraphs[0];
   ASSERT_EQ(p0.runs.size(), 2u);
@@ -293,6 +295,16 @@ TEST(DrawingText, ParagraphsRunsBulletsNumberingAndTheFrame) {
     EXPECT_EQ(p.number, n.number);
   }
   EXPECT_EQ(t.paragraphs[7].bulletType, 0);
+
+  // A paragraph that states nothing takes its level's bullet and run defaults.
+  const auto& p9 = t.paragraphs[9];
+  EXPECT_EQ(p9.indentLevel, 3);
+  EXPECT_EQ(p9.bulletType, 1);
+  EXPECT_EQ(p9.bulletCharacter, u'o');
+  EXPECT_EQ(p9.bulletFont, u"Symbol");
+  ASSERT_EQ(p9.runs.size(), 1u);
+  EXPECT_DOUBLE_EQ(p9.runs[0].size, 9);
+  EXPECT_FALSE(p9.runs[0].bold);
 }
 
 std::string Picture(const std::string& name, const std::string& rid) {
