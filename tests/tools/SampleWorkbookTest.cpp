@@ -76,13 +76,24 @@ class SampleWorkbook : public ::testing::Test {
 TEST_F(SampleWorkbook, WholeSheetImport) {
   std::vector<std::string> lines = Import();
   ASSERT_FALSE(lines.empty());
-  // A1:G7, the hidden helper column G included; the drawing objects; then finished and unloading.
+  // A1:G7, the hidden helper column G included; the four drawing objects; then finished and
+  // unloading.
   EXPECT_EQ(lines.front(), "{\"message\":\"MSG_TABLE_SIZE\",\"rows\":7,\"columns\":7}");
-  ASSERT_GE(lines.size(), 1u + 49u + 2u);
+  ASSERT_EQ(lines.size(), 1u + 49u + 4u + 2u);
   for (std::size_t i = 1; i <= 49; ++i) EXPECT_EQ(Field(lines[i], "record"), "CellRecord") << lines[i];
-  for (std::size_t i = 50; i < lines.size() - 2; ++i) EXPECT_EQ(Field(lines[i], "record"), "ShapeRecord") << lines[i];
-  EXPECT_EQ(lines[lines.size() - 2], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":1}");
-  EXPECT_EQ(lines.back(), "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
+  // In the drawing part's order: the picture, the chart, the note and the label.
+  const char* shapeTypes[] = {"13", "3", "17", "17"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Field(lines[50 + i], "record"), "ShapeRecord") << lines[50 + i];
+    EXPECT_EQ(Field(lines[50 + i], "shapeType"), shapeTypes[i]) << lines[50 + i];
+  }
+  EXPECT_TRUE(fs::exists(Field(lines[50], "picturePath"))) << lines[50];
+  EXPECT_TRUE(fs::exists(Field(lines[51], "picturePath"))) << lines[51];
+  // Three paragraphs make MText; one line stays plain.
+  EXPECT_EQ(Field(lines[52], "text").rfind("{\\\\fArial|", 0), 0u) << lines[52];
+  EXPECT_EQ(Field(lines[53], "text"), "Rev. B");
+  EXPECT_EQ(lines[54], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":1}");
+  EXPECT_EQ(lines[55], "{\"message\":\"MSG_IMPORT_STATUS\",\"code\":2}");
 
   // The hidden column's cells go as blank records of no width and no address.
   int hidden = 0;
