@@ -29,6 +29,17 @@ std::optional<std::int32_t> ControlKind(std::string_view type) {
   return std::nullopt;
 }
 
+// A form control the file names only by its VML id ("_x0000_s1025") gets the name Excel gives
+// it: its kind and its number within the sheet's block of 1024 shape ids ("Button 1").
+std::u16string DefaultName(std::int32_t kind, std::int64_t shapeId) {
+  static constexpr const char16_t* kNames[] = {u"Button",   u"Check Box", u"Drop Down",     u"Edit Box",   u"Group Box",
+                                               u"Label",    u"List Box",  u"Option Button", u"Scroll Bar", u"Spinner"};
+  std::u16string name = kNames[kind];
+  name += u' ';
+  for (char c : std::to_string(shapeId % 1024 == 0 ? 1024 : shapeId % 1024)) name += static_cast<char16_t>(c);
+  return name;
+}
+
 std::int32_t Int32(const std::optional<std::string>& s, std::int32_t fallback) {
   if (!s) return fallback;
   auto v = ParseInt(*s);
@@ -174,6 +185,8 @@ class SheetDrawingLoader {
         Count();
         model::DrawingObject o;
         o.name = ref && !ref->name.empty() ? ref->name : shape.name;
+        if (!activeX && (!ref || ref->name.empty()) && shape.shapeId > 0 && shape.name.rfind(u"_x0000_s", 0) == 0)
+          o.name = DefaultName(*kind, shape.shapeId);
         o.visible = !shape.hidden;
         o.autoShapeType = model::kAutoShapeMixed;
         if (shape.anchor) PlaceByAnchor(o, *shape.anchor);

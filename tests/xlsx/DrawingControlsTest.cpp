@@ -63,7 +63,8 @@ TEST(DrawingControls, VmlFormControlsBecomeControlsWithTheirState) {
   EXPECT_NEAR(d[0].top, 3, 1e-9);
   EXPECT_NEAR(d[0].width, 105 - 7.5, 1e-9);
   EXPECT_NEAR(d[0].height, 45 - 3, 1e-9);
-  EXPECT_EQ(d[0].name, u"_x0000_s1025");
+  EXPECT_EQ(d[0].name, u"Button 1");
+  EXPECT_EQ(d[4].name, u"Drop Down 5");
   EXPECT_EQ(d[0].control->kind, 0);
   ASSERT_TRUE(d[0].text);
   ASSERT_EQ(d[0].text->paragraphs.size(), 2u);

@@ -106,6 +106,7 @@ TEST(DrawingCorpus, AButtonSitsWhereItsVmlStyleSaysToo) {
   EXPECT_DOUBLE_EQ(d[0].width, 48);
   EXPECT_DOUBLE_EQ(d[0].height, 15);
   EXPECT_EQ(TextOf(d[0]), u"Button 1");
+  EXPECT_EQ(d[0].name, u"Button 1");
 }
 
 TEST(DrawingCorpus, ChartsPicturesAndActiveXCheckBoxes) {
