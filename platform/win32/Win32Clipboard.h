@@ -8,11 +8,11 @@
 //     clipboard.Close();
 //   }
 //
-// Placing needs an owner window (with no owner, Windows accepts SetClipboardData only from a
-// clipboard opened without one and then empties it at the next open): each Place makes a hidden
-// message-only window of its own, owns the clipboard through it for the call and destroys it
-// again, which leaves the data in place. Reading opens the clipboard with no owner. All calls
-// belong to one thread, the host's user-interface thread.
+// Placing needs an owner window: opened without one, EmptyClipboard leaves the clipboard with no
+// owner and Windows then refuses SetClipboardData (Wine accepts it, so tests there would not
+// tell). Each Place makes a hidden message-only window of its own, owns the clipboard through it
+// for the call and destroys it again, which leaves the data in place. Reading opens the clipboard
+// with no owner. All calls belong to one thread, the host's user-interface thread.
 #pragma once
 
 #include "platform/Clipboard.h"
