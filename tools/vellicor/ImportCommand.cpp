@@ -31,8 +31,9 @@ std::string UsageText() {
       "demonstration workbook built in memory) and writes what the companion receives as\n"
       "JSON Lines: one object per message (MSG_TABLE_SIZE, WM_COPYDATA records, MSG_IMPORT_STATUS).\n"
       "Without --select the whole active sheet is imported (the Finish command); with it, the\n"
-      "selection (the Range Import command). The picture files written for drawing objects are\n"
-      "listed on standard error after the import, one line each.\n"
+      "selection (the Range Import command). Pictures and charts of the sheet are written to\n"
+      "picture files (by default in $HOME/Documents/Vellicor Pictures, or the folder of the\n"
+      "PicturesFolder setting), listed on standard error after the import, one line each.\n"
       "\n"
       "options:\n"
       "  --sheet NAME       make sheet NAME the active sheet\n"
@@ -178,6 +179,12 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
   sim.UseFiles(files);
   sim.UseClock(clock);
   sim.shell.documents = DocumentsFolder();
+  // Windows always has the Documents folder that the log and the pictures folder go below; a
+  // home without one gets it here, or the first picture file could not be written.
+  if (!sim.shell.documents->empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(*sim.shell.documents), ec);
+  }
   sim.shell.modulePath = u"Vellicor.dll";
   UseTerminal(sim.ui);
 
