@@ -22,6 +22,8 @@ struct KindCase {
   std::int32_t connectorType;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 FakePtr Scripted(const KindCase& c) {
   auto shape = MakeShape({.type = c.type, .autoType = c.autoType, .connector = c.connector});
   shape->Set(M::TextFrame, TextFrame(u"Hello"));

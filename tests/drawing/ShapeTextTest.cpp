@@ -67,6 +67,8 @@ struct MTextCase {
   std::u16string expected;
 };
 
+void PrintTo(const MTextCase& c, std::ostream* os) { *os << c.name; }
+
 class MText : public ::testing::TestWithParam<MTextCase> {};
 
 TEST_P(MText, BuildsTheParagraphs) { EXPECT_EQ(Convert(ShapeWith(GetParam().paragraphs)), GetParam().expected); }
