@@ -98,5 +98,47 @@ TEST_F(StandInImport, NothingIsReadWithoutTheAutoShapeBit) {
   EXPECT_TRUE(host_->windowZoomLog.empty());
 }
 
+TEST_F(StandInImport, ControlsAndGroupMembers) {
+  SetText(1, 1, u"Red");
+  SetText(2, 1, u"Green");
+  SetText(3, 1, u"Blue");
+  SetOption(u"ImportObj", 127 | 256);
+
+  model::DrawingObject dropDown;
+  dropDown.shapeType = model::shape_type::kFormControl;
+  dropDown.autoShapeType = model::kAutoShapeMixed;
+  dropDown.left = 10;
+  dropDown.width = 80;
+  dropDown.height = 15;
+  dropDown.control = model::FormControl{.kind = 2, .listIndex = 2, .listFillRange = u"$A$1:$A$3"};
+  Sheet().drawings.push_back(dropDown);
+
+  model::DrawingObject group;
+  group.shapeType = model::shape_type::kGroup;
+  group.autoShapeType = model::kAutoShapeMixed;
+  group.left = 100;
+  group.width = 100;
+  group.height = 50;
+  model::DrawingObject rect;
+  rect.left = 100;
+  rect.width = 40;
+  rect.height = 50;
+  model::DrawingObject oval = rect;
+  oval.autoShapeType = 9;
+  oval.left = 160;
+  group.members = {rect, oval};
+  Sheet().drawings.push_back(group);
+
+  Run();
+  std::vector<std::string> shapes = ShapeLines();
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_NE(shapes[0].find(R"("controlType":2,)"), std::string::npos) << shapes[0];
+  EXPECT_NE(shapes[0].find(R"("text":"Green")"), std::string::npos) << shapes[0];
+  EXPECT_NE(shapes[1].find(R"("autoShapeType":1,)"), std::string::npos) << shapes[1];
+  EXPECT_NE(shapes[2].find(R"("left":160,)"), std::string::npos) << shapes[2];
+  EXPECT_NE(shapes[2].find(R"("autoShapeType":9,)"), std::string::npos) << shapes[2];
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
 }  // namespace
 }  // namespace vellicor::testing
