@@ -271,8 +271,11 @@ class VmlReader {
       std::string_view local = tag.Local();
       bool vml = tag.name.substr(0, 2) == "v:";
       if (vml && local == "shape") {
-        if (tag.end) EndShape();
-        else StartShape(tag);
+        if (tag.end) {
+          if (shape_) EndShape();  // a stray end tag closes nothing
+        } else {
+          StartShape(tag);
+        }
         continue;
       }
       if (vml && local == "group") {

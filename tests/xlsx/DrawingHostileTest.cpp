@@ -114,6 +114,7 @@ TEST(DrawingHostile, VmlGarbageNeverCrashesAndStaysBounded) {
       "",
       "<<<<>>>>",
       "<v:shape",
+      "</v:shape></v:shape><v:shape>",
       "<v:shape id='a' style=\"unterminated",
       "<v:shape><x:ClientData ObjectType=\"Checkbox\"><x:Anchor>1,2,3</x:Anchor></x:ClientData></v:shape>",
       "<v:shape><x:ClientData ObjectType=\"Checkbox\"><x:Anchor>-1, 0, 0, 0, 1, 0, 1, 0</x:Anchor></x:ClientData></v:shape>",
