@@ -238,7 +238,8 @@ bool ReadPictureFile(ShapeRecord& r, Dispatch& shape, const ShapeArea& area, std
   return true;
 }
 
-// The kind-specific reads of step 8. False when the object is not sent.
+// What each kind reads besides line and fill: arrowheads, connector, adjustments, picture file.
+// False when the object is not sent.
 bool ReadKindFields(ShapeRecord& r, Dispatch& shape, Dispatch& line, const ShapeArea& area, std::int32_t number) {
   ImportContext& addin = area.pass.addin;
   const std::int32_t type = r.shapeType, autoType = r.autoShapeType;

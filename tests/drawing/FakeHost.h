@@ -96,7 +96,7 @@ inline FakePtr Collection(std::vector<FakePtr> items) {
 }
 
 // The parts of a shape the pass reads, with plain values.
-struct ShapeSpec {
+struct ShapeParts {
   std::int32_t type = 1, autoType = 1, connector = 0;
   double left = 10, top = 20, width = 100, height = 50, rotation = 0;
   std::int32_t visible = -1;
@@ -122,7 +122,7 @@ inline FakePtr FillFormat() {
   return fill;
 }
 
-inline FakePtr MakeShape(const ShapeSpec& s) {
+inline FakePtr MakeShape(const ShapeParts& s) {
   using M = host::Member;
   auto shape = Fake();
   shape->Set(M::Type, s.type).Set(M::AutoShapeType, s.autoType).Set(M::Connector, s.connector);
