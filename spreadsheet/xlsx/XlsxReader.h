@@ -1,6 +1,7 @@
 // Loads an Excel workbook file (.xlsx, .xlsm, .xltx, transitional or strict Open XML) into the
 // stand-in host's workbook model: sheets, values, formulas, cell formats, rich text, geometry
-// in points, merges, conditional formats, defined names, print areas, selections.
+// in points, merges, conditional formats, defined names, print areas, selections, and the
+// drawing objects of worksheets (shapes, pictures, charts, form and ActiveX controls).
 //
 // The file is only read. Whatever the file claims, memory stays bounded by the limits below;
 // anything malformed, hostile or unsupported is refused with a LoadError.
