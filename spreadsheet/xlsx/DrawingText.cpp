@@ -133,7 +133,7 @@ class TextReader {
         if (auto c = ReadColorChoice(r_, theme_)) p.color = c->rgb;
       } else if (n == "latin") {
         std::string_view face = r_.Attr("typeface").value_or("");
-        // "+mn-lt" and "+mj-lt" name the theme's fonts: the workbook's body font stands in.
+        // "+mn-lt" and "+mj-lt" name the theme's fonts, which are not read: the default face stands in.
         if (!face.empty()) p.font = face[0] == '+' ? defaults_.fontName : ToUtf16(face);
       }
     });
