@@ -17,8 +17,25 @@
 
 namespace vellicor::platform {
 
-// Notification code of WM_COMMAND from a push button.
+// Notification codes of WM_COMMAND: a push button, check box or radio button was clicked; a
+// combo box took a new selection or its edit field changed; an edit field changed.
 constexpr std::uint16_t BN_CLICKED = 0;
+constexpr std::uint16_t CBN_SELCHANGE = 1;
+constexpr std::uint16_t CBN_EDITCHANGE = 5;
+constexpr std::uint16_t EN_CHANGE = 0x0300;
+
+// A point and a rectangle in pixels.
+struct Point {
+  std::int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Rect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  std::int32_t Width() const { return right - left; }
+  std::int32_t Height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
 
 // A dialog window while it is up: its caption and its controls by id. Operations on an id that
 // the dialog does not have do nothing (reads give empty text and false).
@@ -34,6 +51,26 @@ class DialogWindow {
   virtual void EnableItem(std::int32_t id, bool enabled) = 0;
   virtual bool IsItemEnabled(std::int32_t id) const = 0;
   virtual void ShowItem(std::int32_t id, bool visible) = 0;
+  virtual bool IsItemVisible(std::int32_t id) const = 0;
+
+  // Combo boxes. Positions are 0-based; -1 is "no selection". A sorted box puts a new item in
+  // its place in the order; the others append. ItemText of a drop-down list is the selected
+  // item's text, of a drop-down combo box the text of its edit field.
+  virtual std::int32_t ComboAddString(std::int32_t id, std::u16string_view text) = 0;  // position, or -1
+  virtual void ComboResetContent(std::int32_t id) = 0;
+  virtual std::int32_t ComboCount(std::int32_t id) const = 0;
+  virtual std::u16string ComboItemText(std::int32_t id, std::int32_t index) const = 0;
+  virtual std::int32_t ComboCurSel(std::int32_t id) const = 0;
+  // A position outside the list clears the selection.
+  virtual void ComboSetCurSel(std::int32_t id, std::int32_t index) = 0;
+  virtual void ComboSetItemData(std::int32_t id, std::int32_t index, std::uint32_t data) = 0;
+  virtual std::uint32_t ComboItemData(std::int32_t id, std::int32_t index) const = 0;
+  // Width in pixels that the drop-down list of `id` needs for its widest item: the item's text
+  // in the box's font, one average character, the vertical scroll bar and two window edges.
+  virtual std::int32_t ComboWidthForItems(std::int32_t id) const = 0;
+  virtual void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) = 0;
+  virtual std::int32_t ComboDroppedWidth(std::int32_t id) const = 0;
+
   // Ends the modal loop; DoModal returns `result`.
   virtual void EndDialog(std::intptr_t result) = 0;
 };

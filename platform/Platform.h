@@ -13,6 +13,10 @@ namespace vellicor::platform {
 
 class DialogSystem;     // platform/Dialog.h
 class ModuleResources;  // platform/Resources.h
+class PropertySheetSystem;  // platform/PropertySheet.h
+class CommonDialogs;        // platform/CommonDialogs.h
+class SharedMemory;         // platform/SharedMemory.h
+class FileReader;           // platform/FileReader.h
 
 struct Services {
   WindowSystem* windows = nullptr;
@@ -24,6 +28,10 @@ struct Services {
   DialogSystem* dialogs = nullptr;     // modal dialogs of the UI framework
   ModuleResources* resources = nullptr;  // the library's own resources, the picture loader
   Clipboard* clipboard = nullptr;
+  PropertySheetSystem* sheets = nullptr;   // modal property sheets
+  CommonDialogs* commonDialogs = nullptr;  // file dialogs, folder browser, pop-up menus
+  SharedMemory* sharedMemory = nullptr;    // named mappings published by the companion
+  FileReader* fileReader = nullptr;        // option files
 };
 
 // The installed services; every member is set once a backend is installed.

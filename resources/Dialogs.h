@@ -13,11 +13,27 @@ namespace vellicor::resources {
 // Window classes of the controls, as the Windows resource script names them.
 inline constexpr std::u16string_view kButtonClass = u"Button";
 inline constexpr std::u16string_view kStaticClass = u"Static";
+inline constexpr std::u16string_view kEditClass = u"Edit";
+inline constexpr std::u16string_view kComboBoxClass = u"ComboBox";
 
 // Button styles the frameworks look at.
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
 constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
+constexpr std::uint32_t BS_AUTOCHECKBOX = 0x3;
+constexpr std::uint32_t BS_GROUPBOX = 0x7;
+constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x9;
+constexpr std::uint32_t CBS_DROPDOWN = 0x2;
+constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
+constexpr std::uint32_t CBS_TYPEMASK = 0x3;
+constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x10;
+constexpr std::uint32_t CBS_AUTOHSCROLL = 0x40;
+constexpr std::uint32_t CBS_SORT = 0x100;
+constexpr std::uint32_t CBS_HASSTRINGS = 0x200;
+constexpr std::uint32_t ES_AUTOHSCROLL = 0x80;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
+constexpr std::uint32_t WS_GROUP = 0x00020000u;
+constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
+constexpr std::uint32_t WS_BORDER = 0x00800000u;
 constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
 constexpr std::uint32_t WS_DISABLED = 0x08000000u;
 
@@ -66,5 +82,44 @@ inline constexpr std::uint16_t IDD_PW_CONFIRM = 215;
 constexpr std::int32_t IDC_PW_DOCUMENT = 219;      // "Document: <workbook name>"
 constexpr std::int32_t IDC_PW_UPDATE_SERVER = 238;  // "Update Server Copy"
 constexpr std::int32_t IDC_PW_FREE = 240;           // "Free"
+
+// The pages of the options sheet, by template name (tab captions are the templates' captions).
+inline constexpr std::u16string_view kLayerColorPageName = u"A1346D70-03DD-4abf-86FC-E8E3EE16685E";
+inline constexpr std::u16string_view kScalePageName = u"IDD_C6490801_37B6_4520_B168_398E08615BCF";
+inline constexpr std::u16string_view kObjectPageName = u"BE29A112-E337-44f9-B850-1574A9C68CD4";
+inline constexpr std::u16string_view kOtherPageName = u"E801CC5F-DFC6-4A46-AEBC-7F5BE9ADC46A";
+
+// "Layer && Color" page.
+constexpr std::int32_t IDC_BORDER_LAYER = 1016;
+constexpr std::int32_t IDC_TEXT_LAYER = 248;
+constexpr std::int32_t IDC_SHAPE_LAYER = 257;
+constexpr std::int32_t IDC_IMAGE_LAYER = 260;
+constexpr std::int32_t IDC_FILL_LAYER = 204;
+constexpr std::int32_t IDC_FILL_BY_LAYER = 206;
+constexpr std::int32_t IDC_LINE_BY_LAYER = 1018;
+constexpr std::int32_t IDC_LINE_CONVERT = 1019;
+constexpr std::int32_t IDC_LINE_BY_WEIGHT = 239;
+constexpr std::int32_t IDC_THIN_COLOUR = 242;
+constexpr std::int32_t IDC_THICK_COLOUR = 243;
+constexpr std::int32_t IDC_TEXT_BY_LAYER = 1023;
+constexpr std::int32_t IDC_TEXT_CONVERT = 1024;
+constexpr std::int32_t IDC_TEXT_BY_STYLE = 241;
+constexpr std::int32_t IDC_REGULAR_COLOUR = 244;
+constexpr std::int32_t IDC_BOLD_COLOUR = 245;
+
+// "Other" page.
+constexpr std::int32_t IDC_ROTATION = 225;
+constexpr std::int32_t IDC_PICTURES_FOLDER = 227;
+constexpr std::int32_t IDC_BROWSE_FOLDER = 228;
+constexpr std::int32_t IDC_LINK_PATH_TYPE = 232;
+constexpr std::int32_t IDC_HAS_SHIFT_CHAR = 233;
+constexpr std::int32_t IDC_SHIFT_CHAR = 234;
+constexpr std::int32_t IDC_SHIFT_POINTS = 235;
+constexpr std::int32_t IDC_ONLY_PRINT_AREA = 221;
+constexpr std::int32_t IDC_USE_RANGE_NAME = 222;
+constexpr std::int32_t IDC_EMBED_WORKBOOK = 223;
+constexpr std::int32_t IDC_PARAGRAPH = 262;
+constexpr std::int32_t IDC_LINE_SPACING = 211;
+constexpr std::int32_t IDC_INSERTION_POINT = 269;
 
 }  // namespace vellicor::resources

@@ -7,6 +7,7 @@
 #include "addin/commands/ButtonPicture.h"
 #include "addin/commands/InstallFolder.h"
 #include "drawing/ProjectWiseCheck.h"
+#include "options/OptionsSheet.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 
@@ -35,8 +36,8 @@ void CVellicorAddin::RunRangeImportCommand() {
 }
 
 void CVellicorAddin::RunOptionsCommand() {
-  // Does nothing yet: the options sheet and its pages come with the options subsystem, which will
-  // open here modally with the caption chosen from FuncState and UseGlobalOption.
+  // The sheet stores what the user confirmed; its result is not looked at.
+  options::ShowOptionsSheet();
 }
 
 void CVellicorAddin::RunHelpCommand() {

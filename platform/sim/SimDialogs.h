@@ -15,6 +15,11 @@
 
 namespace vellicor::platform::sim {
 
+struct SimComboItem {
+  std::u16string text;
+  std::uint32_t data = 0;
+};
+
 struct SimControl {
   std::int32_t id = 0;
   std::u16string className;
@@ -23,6 +28,13 @@ struct SimControl {
   bool checked = false;
   bool enabled = true;
   bool visible = true;
+  // Combo boxes: the list, the selected position (-1 none) and the drop-down list's width.
+  std::vector<SimComboItem> items;
+  std::int32_t selection = -1;
+  std::int32_t droppedWidth = 0;
+  bool IsCombo() const;
+  bool IsDropDownList() const;  // no edit field: the text is the selected item's
+  bool IsEdit() const;
 };
 
 class SimDialog final : public DialogWindow {
@@ -39,11 +51,31 @@ class SimDialog final : public DialogWindow {
   void EnableItem(std::int32_t id, bool enabled) override;
   bool IsItemEnabled(std::int32_t id) const override;
   void ShowItem(std::int32_t id, bool visible) override;
+  bool IsItemVisible(std::int32_t id) const override;
+  std::int32_t ComboAddString(std::int32_t id, std::u16string_view text) override;
+  void ComboResetContent(std::int32_t id) override;
+  std::int32_t ComboCount(std::int32_t id) const override;
+  std::u16string ComboItemText(std::int32_t id, std::int32_t index) const override;
+  std::int32_t ComboCurSel(std::int32_t id) const override;
+  void ComboSetCurSel(std::int32_t id, std::int32_t index) override;
+  void ComboSetItemData(std::int32_t id, std::int32_t index, std::uint32_t data) override;
+  std::uint32_t ComboItemData(std::int32_t id, std::int32_t index) const override;
+  // Headless text has no font: 7 pixels a character, a 17-pixel scroll bar, 2-pixel edges.
+  std::int32_t ComboWidthForItems(std::int32_t id) const override;
+  void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) override;
+  std::int32_t ComboDroppedWidth(std::int32_t id) const override;
   void EndDialog(std::intptr_t result) override;
 
   // The user's side. Each returns false, and sends nothing, when the dialog has ended or the
   // control is missing, disabled or hidden: a real control would not send either.
   bool Click(std::int32_t id);  // BN_CLICKED from a button
+  // A radio button or check box clicked: its automatic state change, then BN_CLICKED. A radio
+  // button clears the others of its group (up to the next control with WS_GROUP).
+  bool ClickCheck(std::int32_t id);
+  // Picks an item of a combo box from its list: CBN_SELCHANGE.
+  bool Select(std::int32_t id, std::int32_t index);
+  // Types into an edit field (EN_CHANGE) or a drop-down combo box's field (CBN_EDITCHANGE).
+  bool Type(std::int32_t id, std::u16string_view text);
   bool PressEnter();            // the default push button's command (IDOK when there is none)
   void Close();                 // the close box or Escape: IDCANCEL
 
@@ -57,6 +89,8 @@ class SimDialog final : public DialogWindow {
 
  private:
   friend class SimDialogs;
+  friend class SimSheet;
+  friend class SimPropertySheets;
   SimControl* Find(std::int32_t id);
   bool Send(std::int32_t id, std::uint16_t code);
 

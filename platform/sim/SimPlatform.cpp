@@ -14,6 +14,10 @@ SimPlatform::SimPlatform(RegistryStore* store) : registry(store ? *store : memor
   services_.dialogs = &dialogs;
   services_.resources = &resources;
   services_.clipboard = &clipboard;
+  services_.sheets = &sheets;
+  services_.commonDialogs = &commonDialogs;
+  services_.sharedMemory = &sharedMemory;
+  services_.fileReader = &fileReader;
   previous_ = Install(services_);
 }
 

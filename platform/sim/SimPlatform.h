@@ -4,10 +4,14 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimCommonDialogs.h"
 #include "platform/sim/SimDialogs.h"
+#include "platform/sim/SimFileReader.h"
 #include "platform/sim/SimFiles.h"
+#include "platform/sim/SimPropertySheet.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimResources.h"
+#include "platform/sim/SimSharedMemory.h"
 #include "platform/sim/SimShell.h"
 #include "platform/sim/SimUi.h"
 #include "platform/sim/SimWindows.h"
@@ -36,6 +40,10 @@ class SimPlatform {
   SimDialogs dialogs;
   SimResources resources;
   SimClipboard clipboard;
+  SimPropertySheets sheets;
+  SimCommonDialogs commonDialogs;
+  SimSharedMemory sharedMemory;
+  SimFileReader fileReader{files};
 
  private:
   void Reinstall();

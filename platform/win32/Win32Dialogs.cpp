@@ -101,6 +101,86 @@ void Win32DialogWindow::ShowItem(std::int32_t id, bool visible) {
   if (HWND item = GetDlgItem(Hwnd(hwnd_), id)) ::ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
 }
 
+bool Win32DialogWindow::IsItemVisible(std::int32_t id) const {
+  HWND item = GetDlgItem(Hwnd(hwnd_), id);
+  return item && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+namespace {
+LRESULT ItemMessage(void* dialog, std::int32_t id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  HWND item = GetDlgItem(Hwnd(dialog), id);
+  return item ? SendMessageW(item, message, wParam, lParam) : CB_ERR;
+}
+}  // namespace
+
+std::int32_t Win32DialogWindow::ComboAddString(std::int32_t id, std::u16string_view text) {
+  std::wstring wide = Wide(text);
+  auto r = ItemMessage(hwnd_, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  return r < 0 ? -1 : static_cast<std::int32_t>(r);
+}
+
+void Win32DialogWindow::ComboResetContent(std::int32_t id) { ItemMessage(hwnd_, id, CB_RESETCONTENT); }
+
+std::int32_t Win32DialogWindow::ComboCount(std::int32_t id) const {
+  return static_cast<std::int32_t>(ItemMessage(hwnd_, id, CB_GETCOUNT));
+}
+
+std::u16string Win32DialogWindow::ComboItemText(std::int32_t id, std::int32_t index) const {
+  auto n = ItemMessage(hwnd_, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+  if (n < 0) return {};
+  std::wstring buffer(static_cast<std::size_t>(n) + 1, L'\0');
+  n = ItemMessage(hwnd_, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  if (n < 0) return {};
+  return FromWide(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::int32_t Win32DialogWindow::ComboCurSel(std::int32_t id) const {
+  auto r = ItemMessage(hwnd_, id, CB_GETCURSEL);
+  return r < 0 ? -1 : static_cast<std::int32_t>(r);
+}
+
+void Win32DialogWindow::ComboSetCurSel(std::int32_t id, std::int32_t index) {
+  ItemMessage(hwnd_, id, CB_SETCURSEL, static_cast<WPARAM>(index));
+}
+
+void Win32DialogWindow::ComboSetItemData(std::int32_t id, std::int32_t index, std::uint32_t data) {
+  ItemMessage(hwnd_, id, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
+}
+
+std::uint32_t Win32DialogWindow::ComboItemData(std::int32_t id, std::int32_t index) const {
+  auto r = ItemMessage(hwnd_, id, CB_GETITEMDATA, static_cast<WPARAM>(index));
+  return r == CB_ERR ? 0 : static_cast<std::uint32_t>(r);
+}
+
+std::int32_t Win32DialogWindow::ComboWidthForItems(std::int32_t id) const {
+  HWND item = GetDlgItem(Hwnd(hwnd_), id);
+  if (!item) return 0;
+  HDC dc = GetDC(item);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  std::int32_t count = ComboCount(id);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::wstring text = Wide(ComboItemText(id, i));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (size.cx > widest) widest = size.cx;
+  }
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(item, dc);
+  return static_cast<std::int32_t>(widest + metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) +
+                                   2 * GetSystemMetrics(SM_CXEDGE));
+}
+
+void Win32DialogWindow::ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) {
+  ItemMessage(hwnd_, id, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(pixels));
+}
+
+std::int32_t Win32DialogWindow::ComboDroppedWidth(std::int32_t id) const {
+  return static_cast<std::int32_t>(ItemMessage(hwnd_, id, CB_GETDROPPEDWIDTH));
+}
+
 void Win32DialogWindow::EndDialog(std::intptr_t result) { ::EndDialog(Hwnd(hwnd_), result); }
 
 Win32Dialogs::Win32Dialogs(void* module) : module_(module ? module : ThisModule()) {}

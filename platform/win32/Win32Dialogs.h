@@ -20,6 +20,18 @@ class Win32DialogWindow final : public DialogWindow {
   void EnableItem(std::int32_t id, bool enabled) override;
   bool IsItemEnabled(std::int32_t id) const override;
   void ShowItem(std::int32_t id, bool visible) override;
+  bool IsItemVisible(std::int32_t id) const override;
+  std::int32_t ComboAddString(std::int32_t id, std::u16string_view text) override;
+  void ComboResetContent(std::int32_t id) override;
+  std::int32_t ComboCount(std::int32_t id) const override;
+  std::u16string ComboItemText(std::int32_t id, std::int32_t index) const override;
+  std::int32_t ComboCurSel(std::int32_t id) const override;
+  void ComboSetCurSel(std::int32_t id, std::int32_t index) override;
+  void ComboSetItemData(std::int32_t id, std::int32_t index, std::uint32_t data) override;
+  std::uint32_t ComboItemData(std::int32_t id, std::int32_t index) const override;
+  std::int32_t ComboWidthForItems(std::int32_t id) const override;
+  void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) override;
+  std::int32_t ComboDroppedWidth(std::int32_t id) const override;
   void EndDialog(std::intptr_t result) override;
 
   void* Handle() const { return hwnd_; }  // the dialog's HWND

@@ -1,0 +1,24 @@
+// Named shared memory of the in-process backend: blocks that a test or a companion publishes
+// under a name, read back as a copy.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/SharedMemory.h"
+
+namespace vellicor::platform::sim {
+
+class SimSharedMemory final : public SharedMemory {
+ public:
+  std::optional<std::vector<std::uint8_t>> ReadNamed(std::u16string_view name, std::size_t limit) override;
+
+  // Publishes a text as the companion does: UTF-16LE with a terminating NUL.
+  void PublishText(std::u16string_view name, std::u16string_view text);
+  void Publish(std::u16string_view name, std::vector<std::uint8_t> bytes) { blocks[std::u16string(name)] = std::move(bytes); }
+  void Remove(std::u16string_view name) { blocks.erase(std::u16string(name)); }
+
+  std::map<std::u16string, std::vector<std::uint8_t>> blocks;
+};
+
+}  // namespace vellicor::platform::sim
