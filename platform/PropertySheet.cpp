@@ -172,7 +172,8 @@ void CPropertySheet::SheetInitialize(PropertySheetWindow& sheet) {
   OnInitDialog();
 }
 
-void CPropertySheet::PageInitialize(std::int32_t index, DialogWindow& page) {
+void CPropertySheet::PageInitialize(PropertySheetWindow& sheet, std::int32_t index, DialogWindow& page) {
+  window_ = &sheet;
   CPropertyPage* p = GetPage(index);
   if (!p) return;
   p->window_ = &page;

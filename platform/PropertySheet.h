@@ -61,8 +61,9 @@ class PropertySheetHandler {
   virtual ~PropertySheetHandler() = default;
   // The frame exists and the first page has been created.
   virtual void SheetInitialize(PropertySheetWindow& sheet) = 0;
-  // WM_INITDIALOG of a page, at its first activation.
-  virtual void PageInitialize(std::int32_t index, DialogWindow& page) = 0;
+  // WM_INITDIALOG of a page, at its first activation (the start page's comes before
+  // SheetInitialize, with the frame already there).
+  virtual void PageInitialize(PropertySheetWindow& sheet, std::int32_t index, DialogWindow& page) = 0;
   virtual void PageCommand(std::int32_t index, std::int32_t id, std::uint16_t code) = 0;
   // The page is about to be left (another tab, OK, Apply): false keeps it.
   virtual bool PageKillActive(std::int32_t index) = 0;
@@ -191,7 +192,7 @@ class CPropertySheet : private PropertySheetHandler {
  private:
   friend class CPropertyPage;
   void SheetInitialize(PropertySheetWindow& sheet) override;
-  void PageInitialize(std::int32_t index, DialogWindow& page) override;
+  void PageInitialize(PropertySheetWindow& sheet, std::int32_t index, DialogWindow& page) override;
   void PageCommand(std::int32_t index, std::int32_t id, std::uint16_t code) override;
   bool PageKillActive(std::int32_t index) override;
   bool PageApply(std::int32_t index) override;

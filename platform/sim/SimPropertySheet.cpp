@@ -6,9 +6,10 @@ namespace vellicor::platform::sim {
 
 // A page's dialog hands its events to the sheet's handler with the page's index.
 struct SimSheet::PageHandler final : DialogHandler {
-  PageHandler(PropertySheetHandler& h, std::int32_t i) : handler(h), index(i) {}
-  void Initialize(DialogWindow& window) override { handler.PageInitialize(index, window); }
+  PageHandler(SimSheet& s, PropertySheetHandler& h, std::int32_t i) : sheet(s), handler(h), index(i) {}
+  void Initialize(DialogWindow& window) override { handler.PageInitialize(sheet, index, window); }
   void Command(DialogWindow&, std::int32_t id, std::uint16_t code) override { handler.PageCommand(index, id, code); }
+  SimSheet& sheet;
   PropertySheetHandler& handler;
   std::int32_t index;
 };
@@ -29,7 +30,7 @@ SimSheet::SimSheet(std::u16string_view caption, std::span<const resources::Dialo
   pages_.resize(templates_.size());
   modified_.assign(templates_.size(), false);
   for (std::size_t i = 0; i < templates_.size(); ++i)
-    pageHandlers_.push_back(std::make_unique<PageHandler>(handler, static_cast<std::int32_t>(i)));
+    pageHandlers_.push_back(std::make_unique<PageHandler>(*this, handler, static_cast<std::int32_t>(i)));
   buttons_ = {{IDOK, u"OK", kOk, true},
               {IDCANCEL, u"Cancel", kCancel, true},
               {ID_APPLY_NOW, u"&Apply", kApply, false},
@@ -48,7 +49,7 @@ bool SimSheet::Create(std::int32_t index) {
   slot = std::make_unique<SimDialog>(*templates_[static_cast<std::size_t>(index)],
                                      *pageHandlers_[static_cast<std::size_t>(index)]);
   created_.push_back(index);
-  handler_->PageInitialize(index, *slot);
+  pageHandlers_[static_cast<std::size_t>(index)]->Initialize(*slot);
   return true;
 }
 
