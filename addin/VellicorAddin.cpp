@@ -10,6 +10,7 @@
 #include "drawing/ShapeImport.h"
 #include "options/OptionValues.h"
 #include "options/SettingsStore.h"
+#include "platform/Platform.h"
 
 namespace vellicor {
 
@@ -151,6 +152,8 @@ HRESULT CVellicorAddin::UninitApp() {
 std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {
   return vellicor::ImportWorksheet(*this, bSelectedRange);
 }
+
+void CVellicorAddin::DebugOutput(std::u16string_view text) { platform::Current().ui->DebugOutput(text); }
 
 void CVellicorAddin::ImportShapes(ShapeImport& pass, double left, double top, double width, double height,
                                   std::int32_t bSelectedRange) {

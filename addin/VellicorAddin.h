@@ -86,12 +86,7 @@ class CVellicorAddin final : public ImportContext {
   std::int32_t StepMarker() const override { return m_nStepMarker; }
   std::int32_t ExcelVersion() const override { return m_nExcelVersion; }
   std::int32_t SupportWMF() const override { return m_nSupportWMF; }
-  // Diagnostics of the drawing pass go to the sink the library installs (the Windows library
-  // passes them to the debugger); without one they are dropped.
-  void DebugOutput(std::u16string_view text) override {
-    if (debugOutput_) debugOutput_(text);
-  }
-  void SetDebugOutput(std::function<void(std::u16string_view)> sink) { debugOutput_ = std::move(sink); }
+  void DebugOutput(std::u16string_view text) override;  // to the debugger, through the platform
   const DispatchPtr& Application() const override { return m_pApplication; }
   CSignalDialog* SignalDialog() const override { return m_pSignalDlg.get(); }
   CLogFile& LogFile() override { return m_logFile; }
@@ -113,7 +108,6 @@ class CVellicorAddin final : public ImportContext {
   std::unique_ptr<CSignalDialog> m_pSignalDlg;
   bool m_bDisconnecting = false;  // the unloading status is being sent
   std::function<DispatchPtr()> automationMaker_;
-  std::function<void(std::u16string_view)> debugOutput_;
   // Expires with this object, so that a published automation object outliving it stops calling.
   std::shared_ptr<CVellicorAddin*> self_;
 };

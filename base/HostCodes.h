@@ -104,3 +104,67 @@ constexpr std::int32_t ErrNum = 2036;
 constexpr std::int32_t ErrNA = 2042;
 
 }  // namespace vellicor::xl
+
+// Office's drawing-object codes, as Shape, FormControl and the text model report them.
+namespace vellicor::office {
+
+// Shape.Type (MsoShapeType).
+namespace shape_type {
+constexpr std::int32_t kAutoShape = 1;
+constexpr std::int32_t kChart = 3;
+constexpr std::int32_t kGroup = 6;
+constexpr std::int32_t kFormControl = 8;
+constexpr std::int32_t kLine = 9;
+constexpr std::int32_t kOleControl = 12;
+constexpr std::int32_t kPicture = 13;
+constexpr std::int32_t kTextBox = 17;
+}  // namespace shape_type
+
+// Shape.AutoShapeType (MsoAutoShapeType) of the kinds the drawing pass tells apart.
+constexpr std::int32_t kAutoShapeMixed = -2;  // pictures, charts, lines, controls, groups
+namespace autoshape {
+constexpr std::int32_t kRectangle = 1;
+constexpr std::int32_t kRoundedRectangle = 5;
+constexpr std::int32_t kOctagon = 6;
+constexpr std::int32_t kIsoscelesTriangle = 7;
+constexpr std::int32_t kOval = 9;
+constexpr std::int32_t kHexagon = 10;
+constexpr std::int32_t kArc = 25;
+constexpr std::int32_t kRightArrow = 33;
+constexpr std::int32_t kLeftArrow = 34;
+constexpr std::int32_t kUpArrow = 35;
+constexpr std::int32_t kDownArrow = 36;
+constexpr std::int32_t kFlowchartConnector = 73;
+constexpr std::int32_t kFlowchartExtract = 81;
+}  // namespace autoshape
+
+// Shape.FormControlType (XlFormControl).
+namespace control_kind {
+constexpr std::int32_t kButton = 0;
+constexpr std::int32_t kCheckBox = 1;
+constexpr std::int32_t kDropDown = 2;
+constexpr std::int32_t kEditBox = 3;
+constexpr std::int32_t kGroupBox = 4;
+constexpr std::int32_t kLabel = 5;
+constexpr std::int32_t kListBox = 6;
+constexpr std::int32_t kOptionButton = 7;
+constexpr std::int32_t kScrollBar = 8;
+constexpr std::int32_t kSpinner = 9;
+}  // namespace control_kind
+
+// BulletFormat2.Type (MsoBulletType) and the two numbering styles written out as text.
+namespace bullet {
+constexpr std::int32_t kNone = 0;
+constexpr std::int32_t kUnnumbered = 1;
+constexpr std::int32_t kNumbered = 2;
+constexpr std::int32_t kPicture = 3;
+constexpr std::int32_t kArabicParenRight = 2;  // BulletFormat2.Style "1)"
+constexpr std::int32_t kArabicPeriod = 3;      // BulletFormat2.Style "1."
+}  // namespace bullet
+
+// MsoTriState.
+constexpr std::int32_t kTrue = -1;
+constexpr std::int32_t kFalse = 0;
+constexpr std::int32_t kMixed = -2;
+
+}  // namespace vellicor::office

@@ -2,20 +2,14 @@
 #pragma once
 
 #include "addin/host/Dispatch.h"
+#include "base/HostCodes.h"
 #include "drawing/ShapeRecord.h"
 
 namespace vellicor {
 
 // Form control kinds (Shape.FormControlType), and the kind a list box is sent as.
 namespace control_kind {
-constexpr std::int32_t kButton = 0;
-constexpr std::int32_t kCheckBox = 1;
-constexpr std::int32_t kDropDown = 2;
-constexpr std::int32_t kGroupBox = 4;
-constexpr std::int32_t kLabel = 5;
-constexpr std::int32_t kListBox = 6;
-constexpr std::int32_t kOptionButton = 7;
-constexpr std::int32_t kScrollBar = 8;
+using namespace office::control_kind;
 constexpr std::int32_t kSentListBox = 13;
 }  // namespace control_kind
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/log/Reports.h"
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 #include "drawing/ShapeRecord.h"
 #include "options/OptionValues.h"
@@ -13,8 +14,8 @@ namespace vellicor {
 
 namespace {
 
-constexpr std::int32_t kChart = 3;
-constexpr std::int32_t kPicture = 13;
+using office::shape_type::kChart;
+using office::shape_type::kPicture;
 // The picture path field holds this many characters; a longer path would name another file.
 constexpr std::size_t kMaxPath = std::size(ShapeRecord{}.picturePath) - 1;
 // The longest extension a picture gets from its clipboard format (".jpg", ".png", ".gif").

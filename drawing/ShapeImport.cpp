@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "addin/log/Reports.h"
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 #include "drawing/ClipboardPictures.h"
 #include "drawing/FormControls.h"
@@ -28,25 +29,13 @@ using host::Member;
 constexpr double kEpsilon = 1e-6;
 constexpr std::int32_t kDialogFrom = 100;  // objects from which the pass shows its progress
 
-// Shape.Type
-constexpr std::int32_t kAutoShape = 1;
-constexpr std::int32_t kChart = 3;
-constexpr std::int32_t kGroup = 6;
-constexpr std::int32_t kFormControl = 8;
-constexpr std::int32_t kLine = 9;
-constexpr std::int32_t kOleObject = 12;
-constexpr std::int32_t kPicture = 13;
-constexpr std::int32_t kTextBox = 17;
-// Shape.AutoShapeType
-constexpr std::int32_t kMixed = -2;
-constexpr std::int32_t kRectangle = 1;
-constexpr std::int32_t kRoundedRectangle = 5;
-constexpr std::int32_t kOval = 9;
-constexpr std::int32_t kFlowchartConnector = 73;
+using namespace office::shape_type;
+using namespace office::autoshape;
+constexpr std::int32_t kMixed = office::kAutoShapeMixed;
 // Excel's defaults of the text frame reads.
-constexpr std::int32_t kAlignLeft = -4131;
-constexpr std::int32_t kAlignTop = -4160;
-constexpr std::int32_t kHorizontal = 1;
+constexpr std::int32_t kAlignLeft = xl::HAlignLeft;
+constexpr std::int32_t kAlignTop = xl::VAlignTop;
+constexpr std::int32_t kHorizontal = 1;  // MsoTextOrientation
 
 bool Equal(double a, double b) { return std::fabs(a - b) < kEpsilon; }
 
@@ -75,15 +64,15 @@ constexpr Row kRows[] = {
     {Kind::PictureMixed, kPicture, {kMixed}, 1, false, options::kImportPicture},
     {Kind::Chart, kChart, {kMixed}, 1, false, options::kImportChart},
     {Kind::Group, kGroup, {}, 0, false, 0},
-    {Kind::ActiveX, kOleObject, {kMixed}, 1, false, options::kImportFormControl},
+    {Kind::ActiveX, kOleControl, {kMixed}, 1, false, options::kImportFormControl},
     {Kind::FormControl, kFormControl, {kMixed}, 1, false, options::kImportFormControl},
     {Kind::FlowchartConnector, kAutoShape, {kFlowchartConnector}, 1, false, 0},
     {Kind::Line, kLine, {kMixed}, 1, false, kAutoShapeBit},
     {Kind::Connector, kAutoShape, {kMixed}, 1, true, kAutoShapeBit},
     {Kind::TextShape, kAutoShape, {kRectangle, kRoundedRectangle, kOval}, 3, false, kAutoShapeBit},
-    {Kind::Polygon, kAutoShape, {6, 7, 10}, 3, false, kAutoShapeBit},  // octagon, isosceles triangle, hexagon
-    {Kind::ArrowOrArc, kAutoShape, {33, 34, 35, 36, 25}, 5, false, kAutoShapeBit},  // right, left, up, down arrow; arc
-    {Kind::FlowchartExtract, kAutoShape, {81}, 1, false, kAutoShapeBit},
+    {Kind::Polygon, kAutoShape, {kOctagon, kIsoscelesTriangle, kHexagon}, 3, false, kAutoShapeBit},
+    {Kind::ArrowOrArc, kAutoShape, {kRightArrow, kLeftArrow, kUpArrow, kDownArrow, kArc}, 5, false, kAutoShapeBit},
+    {Kind::FlowchartExtract, kAutoShape, {kFlowchartExtract}, 1, false, kAutoShapeBit},
     {Kind::TextBox, kTextBox, {kRectangle}, 1, false, kAutoShapeBit},
     {Kind::PictureOther, kPicture, {}, 0, false, kAutoShapeBit},
 };
@@ -106,7 +95,8 @@ const Row* Classify(const ShapeRecord& r) {
 bool HasTextStep(const ShapeRecord& r) {
   if (r.shapeType == kAutoShape) {
     switch (r.autoShapeType) {
-      case 1: case 5: case 9: case 6: case 10: case 7: return true;
+      case kRectangle: case kRoundedRectangle: case kOval: case kOctagon: case kHexagon: case kIsoscelesTriangle:
+        return true;
       default: return false;
     }
   }
@@ -259,11 +249,11 @@ bool ReadKindFields(ShapeRecord& r, Dispatch& shape, Dispatch& line, const Shape
       addin.Trace(kSource, 2008);
       r.adjust1 = Adjustment(shape, 1);
     }
-  } else if (type == kAutoShape && (autoType == 33 || autoType == 34 || autoType == 35 || autoType == 36 || autoType == 25)) {
+  } else if (type == kAutoShape && (autoType == kRightArrow || autoType == kLeftArrow || autoType == kUpArrow || autoType == kDownArrow || autoType == kArc)) {
     addin.Trace(kSource, 2018);
     r.adjust1 = Adjustment(shape, 1);
     r.adjust2 = Adjustment(shape, 2);
-  } else if (type == kAutoShape && (autoType == 6 || autoType == 7 || autoType == 10)) {
+  } else if (type == kAutoShape && (autoType == kOctagon || autoType == kIsoscelesTriangle || autoType == kHexagon)) {
     addin.Trace(kSource, 2028);
     DispatchPtr adjustments = Require(shape.GetObject(Member::Adjustments));
     if (adjustments->Get(Member::Count).ToInt32() >= 1) r.adjust1 = adjustments->Get(Member::Item, {Variant::Int(1)}).ToDouble();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 
 namespace vellicor {
@@ -10,15 +11,12 @@ namespace {
 
 using host::Member;
 
-// ParagraphFormat2.Bullet.Type
-constexpr std::int32_t kNoBullet = 0;
-constexpr std::int32_t kBullet = 1;
-constexpr std::int32_t kNumbered = 2;
-// BulletFormat2.Style of the two number styles that are written out: 1) and 1.
-constexpr std::int32_t kArabicParenRight = 2;
-constexpr std::int32_t kArabicPeriod = 3;
-
-constexpr std::int32_t kTrue = -1;
+constexpr std::int32_t kNoBullet = office::bullet::kNone;
+constexpr std::int32_t kBullet = office::bullet::kUnnumbered;
+using office::bullet::kNumbered;
+using office::bullet::kArabicParenRight;
+using office::bullet::kArabicPeriod;
+using office::kTrue;
 
 DispatchPtr Require(DispatchPtr object) {
   if (!object) throw ComError(E_POINTER);

@@ -36,6 +36,9 @@ class Ui {
   virtual int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t style) = 0;
   // Creates (hidden) the progress window from its named dialog template; null on failure.
   virtual std::unique_ptr<ProgressWindow> CreateProgressWindow(std::u16string_view templateName) = 0;
+  // A diagnostic line for a debugger watching the process (OutputDebugStringW); never shown to
+  // the user.
+  virtual void DebugOutput(std::u16string_view line) = 0;
 };
 
 }  // namespace vellicor::platform

@@ -29,6 +29,7 @@ class SimUi final : public Ui {
  public:
   int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t style) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow(std::u16string_view templateName) override;
+  void DebugOutput(std::u16string_view line) override { debugLines.emplace_back(line); }
 
   // Answers a message box; the default answers OK to reports and Yes to questions.
   std::function<int(const MessageBoxCall&)> responder;
@@ -37,6 +38,7 @@ class SimUi final : public Ui {
 
   std::vector<MessageBoxCall> messages;
   std::vector<std::shared_ptr<ProgressState>> progress;
+  std::vector<std::u16string> debugLines;  // what a debugger would have shown, in order
 };
 
 // A headless progress window that writes into a shared state.

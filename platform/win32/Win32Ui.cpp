@@ -124,6 +124,8 @@ int Win32Ui::MessageBox(std::u16string_view text, std::u16string_view caption, s
   return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(caption).c_str(), style);
 }
 
+void Win32Ui::DebugOutput(std::u16string_view line) { OutputDebugStringW(Wide(line).c_str()); }
+
 std::unique_ptr<ProgressWindow> Win32Ui::CreateProgressWindow(std::u16string_view templateName) {
   const resources::DialogTemplate* dialog = resources::FindDialog(templateName);
   if (!dialog) return nullptr;

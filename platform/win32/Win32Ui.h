@@ -65,6 +65,7 @@ class Win32Ui final : public Ui {
   // MessageBoxW owned by the active window, unless a responder answers.
   int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t style) override;
   std::unique_ptr<ProgressWindow> CreateProgressWindow(std::u16string_view templateName) override;
+  void DebugOutput(std::u16string_view line) override;
 
   std::function<int(const MessageBoxCall&)> responder;
   std::vector<MessageBoxCall> messages;  // boxes answered by the responder, in order

@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/HostCodes.h"
+
 namespace vellicor::model {
 
-// Shape.Type codes (Office MsoShapeType) the stand-in produces.
-namespace shape_type {
-constexpr std::int32_t kAutoShape = 1;
-constexpr std::int32_t kChart = 3;
-constexpr std::int32_t kGroup = 6;
-constexpr std::int32_t kFormControl = 8;
-constexpr std::int32_t kLine = 9;
-constexpr std::int32_t kOleControl = 12;
-constexpr std::int32_t kPicture = 13;
-constexpr std::int32_t kTextBox = 17;
-}  // namespace shape_type
-
-constexpr std::int32_t kAutoShapeMixed = -2;  // Shape.AutoShapeType of pictures, charts, lines, ...
+// Shape.Type and AutoShapeType codes, shared with the add-in.
+namespace shape_type = office::shape_type;
+using office::kAutoShapeMixed;
 
 struct ShapeLine {
   bool visible = true;
