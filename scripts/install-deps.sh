@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh [native|windows|all]...     (default: all)
 #
 #   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl, xlsxwriter,
-#            FreeType and metric-compatible fonts
+#            FreeType and metric-compatible fonts, librsvg (PNG pictures of imports)
 #   windows  MinGW-w64 cross compiler, Wine, zlib for MinGW (plus CMake/Ninja/GoogleTest sources)
 #   all      both
 #
@@ -20,6 +20,7 @@ native_packages=(
   python3-openpyxl python3-xlsxwriter   # sample-workbook script and benchmarks (for /usr/bin/python3)
   libfreetype-dev                        # text measuring of the stand-in host (column texts, row heights)
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2   # same metrics as Calibri, Cambria, Arial, Times New Roman, Courier New
+  librsvg2-dev                           # PNG pictures of an import (vellicor import --picture x.png)
 )
 windows_packages=(
   cmake ninja-build googletest   # GoogleTest is built from /usr/src/googletest with the cross toolchain

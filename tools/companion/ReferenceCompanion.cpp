@@ -34,6 +34,7 @@ std::optional<std::intptr_t> ReferenceCompanion::RequestImport(bool selection) {
 
 std::intptr_t ReferenceCompanion::OnMessage(const platform::WindowMessage& m) {
   ++messages;
+  if (observer) observer(m);
   switch (m.message) {
     case MSG_TABLE_SIZE:
       sink_(DecodeTableSize(static_cast<std::int32_t>(m.wParam), static_cast<std::int32_t>(m.lParam)));

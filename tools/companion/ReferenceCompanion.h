@@ -31,6 +31,8 @@ class ReferenceCompanion {
   std::uint64_t messages = 0, records = 0;
   // The picture files named by the drawing-object records received, in order.
   std::vector<std::u16string> picturePaths;
+  // Also sees every message received, before its line is written (the picture of an import).
+  std::function<void(const platform::WindowMessage&)> observer;
 
  private:
   std::intptr_t OnMessage(const platform::WindowMessage& m);

@@ -1,5 +1,8 @@
 #include "tools/vellicor/ImportCommand.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +17,17 @@
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/posix/RegFileStore.h"
 #include "spreadsheet/host/HostApplication.h"
+#include "import/Protocol.h"
 #include "tools/companion/ReferenceCompanion.h"
+#include "tools/companion/SvgPicture.h"
 #include "tools/vellicor/DemoWorkbook.h"
 #include "tools/vellicor/Terminal.h"
 #ifdef VELLICOR_HAVE_XLSX
 #include "spreadsheet/xlsx/XlsxReader.h"
+#endif
+#ifdef VELLICOR_HAVE_RSVG
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 #endif
 
 namespace vellicor::tool {
@@ -46,9 +55,68 @@ std::string UsageText() {
       "                     $XDG_CONFIG_HOME/vellicor/registry.reg\n"
       "  --set NAME=VALUE   write a setting into the product key first (a number as REG_DWORD,\n"
       "                     anything else as REG_SZ); may be repeated\n"
+      "  --picture FILE     also draw what the companion received, as the CAD side would lay\n"
+      "                     it out: FILE.svg (one unit a point) or FILE.png (through librsvg,\n"
+      "                     when this build has it); notes on what could not be drawn are\n"
+      "                     comments in the SVG\n"
       "\n"
       "exit status: 0 when the import finished; 1 when it returned another result code (printed);\n"
       "2 for bad input (unknown sheet or reference, unreadable workbook, bad option).\n";
+}
+
+namespace {
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+  return true;
+}
+bool PictureIsPng(const std::string& path) { return EndsWith(path, ".png"); }
+bool PictureIsSvg(const std::string& path) { return EndsWith(path, ".svg"); }
+
+}  // namespace
+
+bool CanWritePng() {
+#ifdef VELLICOR_HAVE_RSVG
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string WritePng(const std::string& svg, const std::string& path) {
+#ifdef VELLICOR_HAVE_RSVG
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  if (!handle) {
+    std::string why = error ? error->message : "librsvg could not read the picture";
+    if (error) g_error_free(error);
+    return why;
+  }
+  rsvg_handle_set_dpi(handle, 144);  // the SVG is sized in points: 2 pixels a point
+  gdouble width = 0, height = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width > 0) || !(height > 0)) width = height = 16;
+  double scale = std::min({1.0, 8192 / width, 8192 / height});
+  int w = std::max(1, static_cast<int>(std::ceil(width * scale))), h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+  std::string problem;
+  if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+    problem = error ? error->message : "librsvg could not draw the picture";
+    if (error) g_error_free(error);
+  }
+  cairo_destroy(cr);
+  if (problem.empty() && cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) problem = "cannot write " + path;
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+  return problem;
+#else
+  (void)svg;
+  (void)path;
+  return "this build writes no PNG (librsvg2-dev was not installed when it was configured); ask for a .svg picture";
+#endif
 }
 
 std::string ParseImportArguments(const std::vector<std::string>& args, ImportOptions& o) {
@@ -67,6 +135,10 @@ std::string ParseImportArguments(const std::vector<std::string>& args, ImportOpt
     }
     else if (a == "--out") { if (!value(o.out)) return "--out needs a file"; }
     else if (a == "--settings") { if (!value(o.settings)) return "--settings needs a file"; }
+    else if (a == "--picture") {
+      if (!value(o.picture)) return "--picture needs a file";
+      if (!PictureIsPng(o.picture) && !PictureIsSvg(o.picture)) return "--picture needs a file ending in .svg or .png, got \"" + o.picture + "\"";
+    }
     else if (a == "--raw") o.raw = true;
     else if (a == "--no-companion") o.companion = false;
     else if (a == "--set") {
@@ -122,6 +194,10 @@ std::unique_ptr<model::Workbook> LoadWorkbook(const std::string& path, std::ostr
 }  // namespace
 
 int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
+  if (!o.picture.empty() && PictureIsPng(o.picture) && !CanWritePng()) {
+    err << "vellicor: " << WritePng({}, o.picture) << "\n";
+    return 2;
+  }
   std::unique_ptr<model::Workbook> book = LoadWorkbook(o.workbook, err);
   if (!book) return 2;
 
@@ -205,6 +281,14 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         [sink](const std::string& line) { *sink << line << '\n'; }, o.raw);
     companion->Open();
   }
+  std::unique_ptr<companion::SvgPicture> picture;
+  if (companion && !o.picture.empty()) {
+    picture = std::make_unique<companion::SvgPicture>();
+    companion->observer = [p = picture.get()](const platform::WindowMessage& m) {
+      if (m.message == MSG_TABLE_SIZE) p->TableSize(static_cast<std::int32_t>(m.wParam), static_cast<std::int32_t>(m.lParam));
+      else if (m.message == platform::WM_COPYDATA) p->Add(m.data);
+    };
+  }
 
   CVellicorAddin addin;
   addin.OnConnection(host->ApplicationObject(), nullptr);
@@ -214,6 +298,20 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
   // Where the pictures, charts and metafiles of the drawing objects were written.
   if (companion)
     for (const std::u16string& path : companion->picturePaths) err << "vellicor: picture file " << text::ToUtf8(path) << "\n";
+  if (!o.picture.empty()) {
+    std::string svg = picture ? picture->Svg() : companion::SvgPicture().Svg();
+    std::string problem;
+    if (PictureIsPng(o.picture)) {
+      problem = WritePng(svg, o.picture);
+    } else {
+      std::ofstream pictureFile(o.picture, std::ios::binary | std::ios::trunc);
+      if (!(pictureFile << svg) || !pictureFile.flush()) problem = "cannot write " + o.picture;
+    }
+    if (!problem.empty()) {
+      err << "vellicor: picture: " << problem << "\n";
+      return 2;
+    }
+  }
   if (result != 0) {
     err << "vellicor: the import ended with result code " << result << "\n";
     return 1;

@@ -18,13 +18,20 @@ struct ImportOptions {
   bool companion = true;                               // --no-companion turns it off
   std::string settings;                                // --settings: the settings store file
   std::vector<std::pair<std::string, std::string>> set;  // --set NAME=VALUE, in order
+  std::string picture;                                 // --picture: draw what was received (.svg or .png)
 };
+
+// True when this build writes PNG pictures (librsvg was found when it was configured).
+bool CanWritePng();
+// Renders an SVG document into a PNG file, two pixels per point, at most 8192 pixels a side.
+// Returns an empty string, or the problem.
+std::string WritePng(const std::string& svg, const std::string& path);
 
 // Parses the arguments after "import". Returns an empty string, or the problem.
 std::string ParseImportArguments(const std::vector<std::string>& args, ImportOptions& options);
 
 // Exit status: 0 when the import returned 0; 1 when it returned another code (printed on
-// `err`); 2 for bad input (unknown sheet or reference, unreadable workbook).
+// `err`); 2 for bad input (also a PNG picture asked of a build that cannot write one) (unknown sheet or reference, unreadable workbook).
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 std::string UsageText();
