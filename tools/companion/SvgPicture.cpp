@@ -205,7 +205,10 @@ struct TextStyle {
   std::int32_t colour = 0;
 };
 
-void StyleAttributes(std::string& out, const TextStyle& s, bool withColour) {
+// The attributes of a text style. `full` also writes the plain values (a <tspan> inside a <text>
+// of another style has to undo it); `face` writes only family, size and colour (a <text> whose
+// runs carry the rest themselves).
+void StyleAttributes(std::string& out, const TextStyle& s, bool withColour, bool full = false, bool face = false) {
   if (!s.font.empty()) {
     out += " font-family=\"";
     AppendXmlText(out, s.font);
@@ -214,8 +217,16 @@ void StyleAttributes(std::string& out, const TextStyle& s, bool withColour) {
   out += " font-size=\"";
   Num(out, s.script ? s.size * 0.7 : s.size);
   out += '"';
+  if (withColour) {
+    out += " fill=\"";
+    Colour(out, s.colour);
+    out += '"';
+  }
+  if (face) return;
   if (s.bold) out += " font-weight=\"bold\"";
+  else if (full) out += " font-weight=\"normal\"";
   if (s.italic) out += " font-style=\"italic\"";
+  else if (full) out += " font-style=\"normal\"";
   bool under = s.underline != kNone && s.underline != 0;
   if (under || s.strike) {
     out += " text-decoration=\"";
@@ -228,16 +239,11 @@ void StyleAttributes(std::string& out, const TextStyle& s, bool withColour) {
   }
   if (s.script == 1) out += " baseline-shift=\"sub\"";
   if (s.script == 2) out += " baseline-shift=\"super\"";
-  if (withColour) {
-    out += " fill=\"";
-    Colour(out, s.colour);
-    out += '"';
-  }
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-         a.script == b.script;
+         a.script == b.script && a.strike == b.strike;
 }
 
 // A rough width: the picture has no font metrics, and half an em per character is near enough
@@ -323,18 +329,22 @@ void WriteLines(std::string& out, const std::vector<Line>& lines, const TextStyl
     out += "\" text-anchor=\"";
     out += anchor;
     out += "\" xml:space=\"preserve\"";
-    StyleAttributes(out, base, true);
+    // Text decorations reach into every <tspan>: a line with runs of other styles leaves them
+    // all to its runs.
+    bool mixed = false;
+    for (const TextStyle* st : line.style) mixed = mixed || !SameStyle(*st, base);
+    StyleAttributes(out, base, true, false, mixed);
     out += transform;
     out += '>';
     for (std::size_t i = 0; i < line.text.size();) {
       std::size_t j = i + 1;
       while (j < line.text.size() && line.style[j] == line.style[i]) ++j;
       std::u16string_view piece(line.text.data() + i, j - i);
-      if (SameStyle(*line.style[i], base)) {
+      if (!mixed) {
         AppendXmlText(out, piece);
       } else {
         out += "<tspan";
-        StyleAttributes(out, *line.style[i], false);
+        StyleAttributes(out, *line.style[i], false, true);
         out += '>';
         AppendXmlText(out, piece);
         out += "</tspan>";
@@ -935,14 +945,14 @@ void SvgPicture::AddShape(const ShapeRecord& r) {
         auto runs = [&](const std::vector<MTextRun>& list, double at) {
           if (list.empty()) return;
           o += "<text x=\"" + N(at) + "\" y=\"" + N(baseline) + "\" xml:space=\"preserve\"";
-          StyleAttributes(o, base, true);
+          StyleAttributes(o, base, true, false, true);
           o += turn + '>';
           for (const MTextRun& run : list) {
             TextStyle s = base;
             if (!run.font.empty()) s.font = run.font;
             s.bold = run.bold, s.italic = run.italic, s.underline = run.underline ? 2 : kNone;
             o += "<tspan";
-            StyleAttributes(o, s, false);
+            StyleAttributes(o, s, false, true);
             o += '>';
             AppendXmlText(o, run.text);
             o += "</tspan>";
