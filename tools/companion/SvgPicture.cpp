@@ -515,11 +515,11 @@ void SvgPicture::TableSize(std::int64_t, std::int64_t) { tables_.emplace_back();
 
 void SvgPicture::Add(std::span<const std::byte> data) {
   if (data.size() == CellRecord::kSize) {
-    auto record = std::make_unique<CellRecord>();
+    auto record = std::make_unique_for_overwrite<CellRecord>();  // filled by the copy
     std::memcpy(static_cast<void*>(record.get()), data.data(), sizeof(CellRecord));
     AddCell(*record);
   } else if (data.size() == static_cast<std::size_t>(ShapeRecord::kSize)) {
-    auto record = std::make_unique<ShapeRecord>();
+    auto record = std::make_unique_for_overwrite<ShapeRecord>();
     std::memcpy(static_cast<void*>(record.get()), data.data(), sizeof(ShapeRecord));
     AddShape(*record);
   } else {
