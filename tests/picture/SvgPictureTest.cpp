@@ -589,6 +589,11 @@ TEST_F(PictureImport, PngThroughLibrsvgOrAClearRefusal) {
   std::string bytes = Slurp(png);
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // A picture whose embedded file passes librsvg's usual limit on one attribute (10 MB).
+  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10pt\" "
+                    "height=\"10pt\"><image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64," +
+                    std::string(11u << 20, 'A') + "\"/><rect width=\"5\" height=\"5\" fill=\"red\"/></svg>";
+  EXPECT_EQ(tool::WritePng(big, (dir_ / "big.png").string()), "");
   // Broken SVG is refused with librsvg's reason, not drawn.
   EXPECT_NE(tool::WritePng("<svg", (dir_ / "broken.png").string()), "");
 }
@@ -656,6 +661,12 @@ TEST_F(PictureImport, SampleSvgLoadsInChromiumWithoutErrors) {
   ASSERT_NE(dom.find("<svg"), std::string::npos) << dom.substr(0, 2000);
   EXPECT_EQ(dom.find("parsererror"), std::string::npos) << dom.substr(0, 2000);
   EXPECT_NE(dom.find("P-101"), std::string::npos);
+  // The screenshot script draws the same picture.
+  fs::path shot = dir_ / "shot.png";
+  std::string command = std::string(VELLICOR_SOURCE_DIR) + "/scripts/screenshot-picture.sh '" + svg.string() + "' '" +
+                        shot.string() + "' 1 >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u);
   // And the check does catch a picture Chromium cannot read.
   std::ofstream(broken) << "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&nbsp;</text></svg>";
   EXPECT_NE(DumpDom(browser, broken, dir_ / "profile").find("parsererror"), std::string::npos);

@@ -707,7 +707,7 @@ void SvgPicture::Picture(std::string& out, const ShapeRecord& r, double x, doubl
   std::string why;
   std::optional<std::string> bytes;
   if (embedded_ >= limits_.maxEmbeddedBytes) why = "the picture's budget for embedded files is spent";
-  else bytes = ReadPictureFile(std::filesystem::path(path), std::min(limits_.maxPictureFileBytes, limits_.maxEmbeddedBytes - embedded_), why);
+  else bytes = ReadPictureFile(std::filesystem::path(std::u16string(path16)), std::min(limits_.maxPictureFileBytes, limits_.maxEmbeddedBytes - embedded_), why);
   const char* type = bytes ? ImageType(*bytes) : nullptr;
   if (bytes && !type) why = "not a PNG, JPEG or GIF file";
   if (!type) {

@@ -88,7 +88,11 @@ bool CanWritePng() {
 std::string WritePng(const std::string& svg, const std::string& path) {
 #ifdef VELLICOR_HAVE_RSVG
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  // The SVG is our own, with embedded pictures bounded when it was drawn: no need for librsvg's
+  // limit on the size of one attribute, which a large embedded picture would pass.
+  GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
+  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error);
+  g_object_unref(stream);
   if (!handle) {
     std::string why = error ? error->message : "librsvg could not read the picture";
     if (error) g_error_free(error);
