@@ -7,6 +7,7 @@
 #include "addin/win32/Guids.h"
 #include "addin/win32/Library.h"
 #include "addin/win32/TypeLibraries.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/DispatchClient.h"
 #include "platform/win32/WideText.h"
 
@@ -14,6 +15,8 @@ namespace vellicor::library {
 
 namespace {
 
+using platform::win32::BstrText;
+using platform::win32::ComRef;
 using platform::win32::DispatchClient;
 
 IUnknown* g_creatingFor = nullptr;
@@ -28,10 +31,6 @@ template <>
 const GUID& FaceIid<_IDTExtensibility2>() { return kIidExtensibility; }
 template <>
 const GUID& FaceIid<IRibbonExtensibility>() { return kIidRibbon; }
-
-std::u16string FromBstr(BSTR text) {
-  return text ? platform::win32::FromWide(text, SysStringLen(text)) : std::u16string();
-}
 
 // An entry point from outside: the library is current, and nothing thrown crosses into the
 // caller (the core's entry points catch their own failures; this is the last fence).
@@ -181,9 +180,9 @@ template <typename Interface>
   DispatchPtr picture;
   auto hr = static_cast<::HRESULT>(Addin().LoadAutoCADImage({}, picture));
   if (auto* exportable = dynamic_cast<platform::win32::ComExportable*>(picture.get())) {
-    IDispatch* dispatch = exportable->NewComReference();
+    ComRef<IDispatch> dispatch(exportable->NewComReference());
+    if (!dispatch) return E_FAIL;
     ::HRESULT qi = dispatch->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(out));
-    dispatch->Release();
     if (FAILED(qi)) return qi;
   }
   return hr;
@@ -271,7 +270,7 @@ template <typename Interface>
 ::HRESULT AddinComObject::RibbonFace::GetCustomUI(BSTR ribbonId, BSTR* ribbonXml) {
   return EntryPoint([&]() -> ::HRESULT {
     std::u16string xml;
-    auto hr = static_cast<::HRESULT>(self->Addin().GetCustomUI(FromBstr(ribbonId), ribbonXml ? &xml : nullptr));
+    auto hr = static_cast<::HRESULT>(self->Addin().GetCustomUI(BstrText(ribbonId), ribbonXml ? &xml : nullptr));
     if (hr != S_OK) return hr;
     BSTR text = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(xml.data()), static_cast<UINT>(xml.size()));
     if (!text) return E_OUTOFMEMORY;

@@ -1,50 +1,65 @@
 #include "addin/win32/TypeLibraries.h"
 
 #include <cwchar>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "addin/win32/Library.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/WideText.h"
 
 namespace vellicor::library {
 
 namespace {
 
+using platform::win32::ComRef;
+
 struct Loaded {
-  ITypeLib* library = nullptr;
+  ComRef<ITypeLib> library;
   ::HRESULT error = S_OK;  // why it could not be loaded
 };
 
-Loaded g_libraries[2];
+struct CachedInfo {
+  IID iid;
+  ComRef<ITypeInfo> described, callable;
+};
+
+// What the library has loaded. On the heap and never destroyed by the runtime: at process exit
+// nothing may be released (the system's libraries may be gone); ReleaseTypeLibraries lets go.
+struct Loads {
+  Loaded libraries[2];
+  // Grows with the interfaces asked for (a handful): FindInterfaceTypeInfo hands out pointers
+  // without references, so whatever it found must stay owned here.
+  std::vector<CachedInfo> infos;
+};
+
+Loads* g_loads = nullptr;
+
+Loads& TheLoads() {
+  if (!g_loads) g_loads = new Loads();
+  return *g_loads;
+}
 
 // Resource TYPELIB `index` of the library file.
 Loaded& Library(int index) {
-  Loaded& slot = g_libraries[index - 1];
+  Loaded& slot = TheLoads().libraries[index - 1];
   if (!slot.library && slot.error == S_OK) {
     std::wstring path = platform::win32::Wide(ModulePath());
     if (index != 1) path += L"\\" + std::to_wstring(index);
-    slot.error = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &slot.library);
-    if (FAILED(slot.error)) slot.library = nullptr;
+    slot.error = LoadTypeLibEx(path.c_str(), REGKIND_NONE, slot.library.Out());
+    if (FAILED(slot.error)) slot.library.Reset();
   }
   return slot;
 }
 
-struct CachedInfo {
-  IID iid;
-  InterfaceTypeInfo info;
-};
-
-CachedInfo g_infos[4];
-int g_infoCount = 0;
-
-::HRESULT Load(REFIID iid, InterfaceTypeInfo& out) {
+::HRESULT Load(REFIID iid, CachedInfo& out) {
   for (int index = 1; index <= 2; ++index) {
     Loaded& lib = Library(index);
     if (!lib.library) continue;
-    ITypeInfo* described = nullptr;
-    if (FAILED(lib.library->GetTypeInfoOfGuid(iid, &described))) continue;
-    ITypeInfo* callable = described;
-    callable->AddRef();
+    ComRef<ITypeInfo> described;
+    if (FAILED(lib.library->GetTypeInfoOfGuid(iid, described.Out())) || !described) continue;
+    ComRef<ITypeInfo> callable = described;
     // A dual interface is described as a dispatch interface; its vtable half is the one
     // ITypeInfo::Invoke can call through.
     TYPEATTR* attr = nullptr;
@@ -52,14 +67,12 @@ int g_infoCount = 0;
       bool dual = attr->typekind == TKIND_DISPATCH && (attr->wTypeFlags & TYPEFLAG_FDUAL);
       described->ReleaseTypeAttr(attr);
       HREFTYPE ref = 0;
-      ITypeInfo* vtable = nullptr;
+      ComRef<ITypeInfo> vtable;
       if (dual && SUCCEEDED(described->GetRefTypeOfImplType(-1, &ref)) &&
-          SUCCEEDED(described->GetRefTypeInfo(ref, &vtable))) {
-        callable->Release();
-        callable = vtable;
-      }
+          SUCCEEDED(described->GetRefTypeInfo(ref, vtable.Out())) && vtable)
+        callable = std::move(vtable);
     }
-    out = {described, callable};
+    out = {iid, std::move(described), std::move(callable)};
     return S_OK;
   }
   ::HRESULT error = Library(1).error;
@@ -69,15 +82,23 @@ int g_infoCount = 0;
 }  // namespace
 
 ::HRESULT FindInterfaceTypeInfo(REFIID iid, InterfaceTypeInfo& out) {
-  for (int i = 0; i < g_infoCount; ++i) {
-    if (IsEqualIID(g_infos[i].iid, iid)) {
-      out = g_infos[i].info;
-      return S_OK;
+  try {
+    auto& infos = TheLoads().infos;
+    for (const CachedInfo& cached : infos) {
+      if (IsEqualIID(cached.iid, iid)) {
+        out = {cached.described.Get(), cached.callable.Get()};
+        return S_OK;
+      }
     }
+    CachedInfo found{};
+    ::HRESULT hr = Load(iid, found);
+    if (FAILED(hr)) return hr;
+    infos.push_back(std::move(found));
+    out = {infos.back().described.Get(), infos.back().callable.Get()};
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  ::HRESULT hr = Load(iid, out);
-  if (SUCCEEDED(hr) && g_infoCount < static_cast<int>(std::size(g_infos))) g_infos[g_infoCount++] = {iid, out};
-  return hr;
 }
 
 ::HRESULT TypeInfoCount(UINT* count) {
@@ -119,7 +140,7 @@ int g_infoCount = 0;
   Loaded& lib = Library(1);
   if (!lib.library) return lib.error;
   std::wstring path = platform::win32::Wide(ModulePath());
-  return RegisterTypeLib(lib.library, path.data(), nullptr);
+  return RegisterTypeLib(lib.library.Get(), path.data(), nullptr);
 }
 
 ::HRESULT UnregisterTypeLibrary() {
@@ -143,15 +164,8 @@ int g_infoCount = 0;
 }
 
 void ReleaseTypeLibraries() {
-  for (int i = 0; i < g_infoCount; ++i) {
-    g_infos[i].info.described->Release();
-    g_infos[i].info.callable->Release();
-  }
-  g_infoCount = 0;
-  for (Loaded& lib : g_libraries) {
-    if (lib.library) lib.library->Release();
-    lib = {};
-  }
+  delete g_loads;  // the type information first (declared after the libraries), then the libraries
+  g_loads = nullptr;
 }
 
 }  // namespace vellicor::library

@@ -10,25 +10,6 @@ const GUID kIidProjectWiseConnector = {0x4F0485EF, 0xCBC0, 0x4A33, {0x8D, 0xE9, 
 
 namespace {
 
-// A BSTR freed when it goes.
-class Bstr {
- public:
-  Bstr() = default;
-  explicit Bstr(std::u16string_view text)
-      : s_(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()))) {
-    if (!s_) throw ComError(E_OUTOFMEMORY);
-  }
-  ~Bstr() { SysFreeString(s_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR get() const { return s_; }
-  BSTR* Out() { return &s_; }
-  std::u16string Text() const { return std::u16string(reinterpret_cast<const char16_t*>(s_), SysStringLen(s_)); }
-
- private:
-  BSTR s_ = nullptr;
-};
-
 // The check counts a failed call as a failure of the connector; so does running out of memory
 // for the strings it passes.
 template <typename Call>
@@ -45,17 +26,17 @@ HRESULT Guarded(Call call) {
 }  // namespace
 
 std::shared_ptr<ConnectorClient> ConnectorClient::Adopt(IProjectWiseConnectorDual* connector) {
-  if (!connector) return nullptr;
-  return std::shared_ptr<ConnectorClient>(new ConnectorClient(connector));
+  // Owned from here on: a failed allocation below releases it.
+  ComRef<IProjectWiseConnectorDual> adopted(connector);
+  if (!adopted) return nullptr;
+  return std::shared_ptr<ConnectorClient>(new ConnectorClient(std::move(adopted)));
 }
 
-ConnectorClient::ConnectorClient(IProjectWiseConnectorDual* connector)
-    : connector_(connector), late_(DispatchClient::Attach(connector)) {}
+// connector_ is complete before late_ is made, so a failure to make late_ releases it.
+ConnectorClient::ConnectorClient(ComRef<IProjectWiseConnectorDual> connector)
+    : connector_(std::move(connector)), late_(DispatchClient::Attach(connector_.Get())) {}
 
-ConnectorClient::~ConnectorClient() {
-  late_.reset();
-  connector_->Release();
-}
+ConnectorClient::~ConnectorClient() = default;
 
 Variant ConnectorClient::Invoke(host::Member member, DispKind kind, std::span<const Variant> args) {
   return late_->Invoke(member, kind, args);
@@ -63,17 +44,14 @@ Variant ConnectorClient::Invoke(host::Member member, DispKind kind, std::span<co
 
 HRESULT ConnectorClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) { return late_->Query(iid, out); }
 
-IDispatch* ConnectorClient::NewComReference() {
-  connector_->AddRef();
-  return connector_;
-}
+IDispatch* ConnectorClient::NewComReference() { return ComRef<IProjectWiseConnectorDual>(connector_).Detach(); }
 
 HRESULT ConnectorClient::LookupDocument(std::u16string& reference, std::int32_t& status) {
   return Guarded([&]() -> HRESULT {
     Bstr answer;
     long code = 0;
     HRESULT hr = connector_->LookupDocument(answer.Out(), &code);
-    if (Failed(hr)) return hr;
+    if (Failed(hr)) return hr;  // anything it left in `answer` is freed all the same
     reference = answer.Text();
     status = static_cast<std::int32_t>(code);
     return hr;
@@ -81,11 +59,11 @@ HRESULT ConnectorClient::LookupDocument(std::u16string& reference, std::int32_t&
 }
 
 HRESULT ConnectorClient::DocumentAction(std::u16string_view reference, std::int32_t code) {
-  return Guarded([&]() -> HRESULT { return connector_->DocumentAction(Bstr(reference).get(), code); });
+  return Guarded([&]() -> HRESULT { return connector_->DocumentAction(Bstr(reference).Get(), code); });
 }
 
 HRESULT ConnectorClient::SetTablePath(std::u16string_view path) {
-  return Guarded([&]() -> HRESULT { return connector_->SetTablePath(Bstr(path).get()); });
+  return Guarded([&]() -> HRESULT { return connector_->SetTablePath(Bstr(path).Get()); });
 }
 
 }  // namespace vellicor::platform::win32

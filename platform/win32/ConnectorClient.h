@@ -12,6 +12,7 @@
 #include "addin/host/Dispatch.h"
 #include "drawing/ProjectWiseCheck.h"
 #include "platform/win32/ComExportable.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::platform::win32 {
@@ -35,7 +36,7 @@ class ConnectorClient final : public Dispatch, public ComExportable, public IPro
  public:
   // Takes over a reference the caller owns; null gives null.
   static std::shared_ptr<ConnectorClient> Adopt(IProjectWiseConnectorDual* connector);
-  ~ConnectorClient() override;  // releases the reference
+  ~ConnectorClient() override;
   ConnectorClient(const ConnectorClient&) = delete;
   ConnectorClient& operator=(const ConnectorClient&) = delete;
 
@@ -47,13 +48,13 @@ class ConnectorClient final : public Dispatch, public ComExportable, public IPro
   HRESULT DocumentAction(std::u16string_view reference, std::int32_t code) override;
   HRESULT SetTablePath(std::u16string_view path) override;
 
-  IProjectWiseConnectorDual* Interface() const { return connector_; }  // no reference added
+  IProjectWiseConnectorDual* Interface() const { return connector_.Get(); }  // no reference added
 
  private:
-  explicit ConnectorClient(IProjectWiseConnectorDual* connector);
+  explicit ConnectorClient(ComRef<IProjectWiseConnectorDual> connector);
 
-  IProjectWiseConnectorDual* connector_;
-  std::shared_ptr<Dispatch> late_;  // the same object through IDispatch
+  ComRef<IProjectWiseConnectorDual> connector_;
+  std::shared_ptr<Dispatch> late_;  // the same object through IDispatch; goes first
 };
 
 }  // namespace vellicor::platform::win32

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "addin/host/Members.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/ComVariant.h"
 #include "platform/win32/ConnectorClient.h"
 #include "platform/win32/WideText.h"
@@ -38,16 +39,10 @@ DispatchPtr ImportObject(IDispatch* object) { return DispatchClient::Attach(obje
 // A failure of the name itself is a property of the type; anything else (a busy host) may pass.
 bool Permanent(HRESULT hr) { return hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND; }
 
-[[noreturn]] void ThrowException(EXCEPINFO& info) {
-  if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-  HRESULT code = ExceptionCode(info);
-  std::u16string description;
-  if (info.bstrDescription)
-    description.assign(reinterpret_cast<const char16_t*>(info.bstrDescription), SysStringLen(info.bstrDescription));
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
-  throw ComError(code, std::move(description));
+// The strings stay with `info`, which frees them however this ends.
+[[noreturn]] void ThrowException(ExcepInfo& info) {
+  info.FillIn();
+  throw ComError(ExceptionCode(info.Get()), info.Description());
 }
 
 }  // namespace
@@ -67,22 +62,21 @@ std::map<GUID, std::shared_ptr<DispatchClient::Table>, GuidLess> g_tables;
 }  // namespace
 
 std::shared_ptr<DispatchClient> DispatchClient::Attach(IDispatch* object) {
-  if (!object) return nullptr;
-  object->AddRef();
-  return std::shared_ptr<DispatchClient>(new DispatchClient(object));
+  auto shared = ComRef<IDispatch>::Share(object);
+  if (!shared) return nullptr;
+  return std::shared_ptr<DispatchClient>(new DispatchClient(std::move(shared)));
 }
 
 std::shared_ptr<DispatchClient> DispatchClient::Adopt(IDispatch* object) {
-  if (!object) return nullptr;
-  return std::shared_ptr<DispatchClient>(new DispatchClient(object));
+  // Owned from here on, so that a failed allocation below still releases it.
+  ComRef<IDispatch> adopted(object);
+  if (!adopted) return nullptr;
+  return std::shared_ptr<DispatchClient>(new DispatchClient(std::move(adopted)));
 }
 
-DispatchClient::~DispatchClient() { object_->Release(); }
+DispatchClient::~DispatchClient() = default;
 
-IDispatch* DispatchClient::NewComReference() {
-  object_->AddRef();
-  return object_;
-}
+IDispatch* DispatchClient::NewComReference() { return ComRef<IDispatch>(object_).Detach(); }
 
 std::uint64_t DispatchClient::NameLookups() { return g_nameLookups.load(); }
 
@@ -96,14 +90,13 @@ DispatchClient::Table& DispatchClient::Ids() {
   GUID guid{};
   UINT count = 0;
   if (SUCCEEDED(object_->GetTypeInfoCount(&count)) && count > 0) {
-    ITypeInfo* info = nullptr;
-    if (SUCCEEDED(object_->GetTypeInfo(0, kLcid, &info)) && info) {
+    ComRef<ITypeInfo> info;
+    if (SUCCEEDED(object_->GetTypeInfo(0, kLcid, info.Out())) && info) {
       TYPEATTR* attr = nullptr;
       if (SUCCEEDED(info->GetTypeAttr(&attr)) && attr) {
         guid = attr->guid;
         info->ReleaseTypeAttr(attr);
       }
-      info->Release();
     }
   }
   static const GUID kNull{};
@@ -158,35 +151,36 @@ Variant DispatchClient::Invoke(host::Member member, DispKind kind, std::span<con
   }
 
   ComVariants result(1);
-  EXCEPINFO info{};
+  // Freed on every path: a host may fill it and still answer something other than
+  // DISP_E_EXCEPTION.
+  ExcepInfo info;
   UINT argumentError = 0;
   HRESULT hr = object_->Invoke(id, IID_NULL, kLcid, flags, &params,
-                               kind == DispKind::PropertyPut ? nullptr : &result[0], &info, &argumentError);
+                               kind == DispKind::PropertyPut ? nullptr : &result[0], info.Out(), &argumentError);
   if (hr == DISP_E_EXCEPTION) ThrowException(info);
   if (FAILED(hr)) throw ComError(hr);
   return FromComVariant(result[0], &ImportObject);
 }
 
 std::optional<std::u16string> DispatchClient::TypeName() {
-  ITypeInfo* info = nullptr;
-  if (FAILED(object_->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) || !info) return std::nullopt;
-  BSTR name = nullptr;
-  HRESULT hr = info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-  info->Release();
-  std::optional<std::u16string> result;
-  if (SUCCEEDED(hr) && name) result.emplace(reinterpret_cast<const char16_t*>(name), SysStringLen(name));
-  SysFreeString(name);
-  return result;
+  ComRef<ITypeInfo> info;
+  if (FAILED(object_->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out())) || !info) return std::nullopt;
+  Bstr name;
+  HRESULT hr = info->GetDocumentation(MEMBERID_NIL, name.Out(), nullptr, nullptr, nullptr);
+  if (FAILED(hr) || !name) return std::nullopt;
+  return name.Text();
 }
 
 HRESULT DispatchClient::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
   out = nullptr;
-  void* p = nullptr;
-  HRESULT hr = object_->QueryInterface(InterfaceId(iid), &p);
+  ComRef<IUnknown> answer;
+  HRESULT hr = object_->QueryInterface(InterfaceId(iid), answer.OutVoid());
   if (FAILED(hr)) return hr;
-  if (!p) return E_NOINTERFACE;
+  if (!answer) return E_NOINTERFACE;
   // Each of these interfaces is a dual interface: its pointer is an IDispatch pointer. The
-  // connector's is also called through its own slots.
+  // connector's is also called through its own slots. Adopt owns the reference before it can
+  // fail.
+  void* p = answer.Detach();
   if (iid == HostInterface::ProjectWiseConnector)
     out = ConnectorClient::Adopt(static_cast<IProjectWiseConnectorDual*>(p));
   else

@@ -20,9 +20,7 @@
 
 #include "addin/host/Dispatch.h"
 #include "platform/win32/ComExportable.h"
-
-struct IDispatch;
-struct _GUID;
+#include "platform/win32/ComRef.h"
 
 namespace vellicor::platform::win32 {
 
@@ -32,7 +30,7 @@ class DispatchClient final : public Dispatch, public ComExportable {
   static std::shared_ptr<DispatchClient> Attach(IDispatch* object);
   // Wraps `object`, taking over a reference the caller owns; null gives null.
   static std::shared_ptr<DispatchClient> Adopt(IDispatch* object);
-  ~DispatchClient() override;  // releases the reference
+  ~DispatchClient() override;
   DispatchClient(const DispatchClient&) = delete;
   DispatchClient& operator=(const DispatchClient&) = delete;
 
@@ -46,7 +44,7 @@ class DispatchClient final : public Dispatch, public ComExportable {
   // nothing when the object has no type information or it names nothing.
   std::optional<std::u16string> TypeName() override;
 
-  IDispatch* Interface() const { return object_; }  // no reference added
+  IDispatch* Interface() const { return object_.Get(); }  // no reference added
   // The member's DISPID, resolved once per type. Throws ComError when the object does not
   // know the name.
   std::int32_t DispId(host::Member member);
@@ -59,10 +57,10 @@ class DispatchClient final : public Dispatch, public ComExportable {
   struct Table;
 
  private:
-  explicit DispatchClient(IDispatch* object) : object_(object) {}
+  explicit DispatchClient(ComRef<IDispatch> object) : object_(std::move(object)) {}
   Table& Ids();
 
-  IDispatch* object_;
+  ComRef<IDispatch> object_;
   std::shared_ptr<Table> ids_;  // found at the first call
 };
 

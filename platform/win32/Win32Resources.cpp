@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Resources.h"
 
+#include "platform/win32/ComRef.h"
 #include "platform/win32/DispatchClient.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WideText.h"
@@ -25,15 +26,15 @@ ResourceData Win32Resources::Find(std::u16string_view type, std::uint16_t id) {
 
 HRESULT Win32Resources::LoadPicture(std::span<const std::byte> bytes, DispatchPtr& picture) {
   picture = nullptr;
-  IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  ComRef<IStream> stream(
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
   if (!stream) return E_OUTOFMEMORY;
-  void* loaded = nullptr;
+  ComRef<IDispatch> loaded;
   // The whole stream, not runnable.
-  HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPictureDisp, &loaded);
-  stream->Release();
+  HRESULT hr = OleLoadPicture(stream.Get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPictureDisp, loaded.OutVoid());
   if (FAILED(hr)) return hr;
   if (!loaded) return E_FAIL;
-  picture = DispatchClient::Adopt(static_cast<IDispatch*>(loaded));
+  picture = DispatchClient::Adopt(loaded.Detach());
   return S_OK;
 }
 

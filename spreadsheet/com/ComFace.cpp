@@ -14,6 +14,7 @@
 
 #include "addin/host/Members.h"
 #include "base/text/Utf16.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/ComVariant.h"
 #include "platform/win32/DispatchClient.h"
 #include "platform/win32/WideText.h"
@@ -23,8 +24,11 @@ namespace vellicor::standin::com {
 
 namespace {
 
+using platform::win32::Bstr;
 using platform::win32::ComExportable;
+using platform::win32::ComRef;
 using platform::win32::DispatchClient;
+using platform::win32::ExcepInfo;
 
 // Asked for by Unwrap: answered only by the face, with the face itself.
 const GUID kIidFace = {0x6440f6b8, 0x8c9a, 0x417e, {0xb5, 0xd7, 0xfd, 0x12, 0x81, 0xf4, 0xb8, 0xb4}};
@@ -323,13 +327,21 @@ class Face final : public IDispatch {
   }
 
  private:
+  // The caller's EXCEPINFO receives the strings only once both exist, and owns them from then on.
   static ::HRESULT Raise(EXCEPINFO* exception, HRESULT code, const std::u16string& description) {
     if (!exception) return code;
     std::memset(exception, 0, sizeof *exception);
-    exception->bstrSource = NewBstr(u"Vellicor stand-in host");
-    exception->bstrDescription = description.empty() ? nullptr : NewBstr(description);
-    exception->scode = code;
-    return DISP_E_EXCEPTION;
+    try {
+      ExcepInfo info;
+      info->bstrSource = Bstr(u"Vellicor stand-in host").Detach();
+      if (!description.empty()) info->bstrDescription = Bstr(description).Detach();
+      info->scode = code;
+      *exception = info.Detach();
+      return DISP_E_EXCEPTION;
+    } catch (const ComError&) {  // no memory for the strings: the code alone
+      exception->scode = code;
+      return DISP_E_EXCEPTION;
+    }
   }
 
   // An object argument: one of our faces gives back its host object (the stand-in compares
@@ -361,12 +373,9 @@ IDispatch* ExposeApplication(const std::shared_ptr<HostApplication>& host) {
 
 DispatchPtr Unwrap(IDispatch* object) {
   if (!object) return nullptr;
-  void* p = nullptr;
-  if (FAILED(object->QueryInterface(kIidFace, &p)) || !p) return nullptr;
-  auto* face = static_cast<Face*>(static_cast<IDispatch*>(p));
-  DispatchPtr inner = face->Inner();
-  face->Release();
-  return inner;
+  ComRef<IDispatch> face;
+  if (FAILED(object->QueryInterface(kIidFace, face.OutVoid())) || !face) return nullptr;
+  return static_cast<Face*>(face.Get())->Inner();
 }
 
 long LiveObjects() { return g_live.load(); }

@@ -6,7 +6,7 @@ namespace vellicor::standin::com {
 
 namespace {
 
-std::u16string Text(BSTR s) { return std::u16string(reinterpret_cast<const char16_t*>(s), SysStringLen(s)); }
+using platform::win32::BstrText;
 
 std::u16string Number(long n) {
   std::string digits = std::to_string(n);
@@ -72,7 +72,7 @@ ULONG STDMETHODCALLTYPE ConnectorDouble::Release() {
 }
 
 ::HRESULT STDMETHODCALLTYPE ConnectorDouble::DocumentAction(BSTR ref, long code) {
-  calls.push_back(u"action " + Text(ref) + u" " + Number(code));
+  calls.push_back(u"action " + BstrText(ref) + u" " + Number(code));
   return actionResult;
 }
 
@@ -82,7 +82,7 @@ ULONG STDMETHODCALLTYPE ConnectorDouble::Release() {
 }
 
 ::HRESULT STDMETHODCALLTYPE ConnectorDouble::SetTablePath(BSTR path) {
-  calls.push_back(u"path " + Text(path));
+  calls.push_back(u"path " + BstrText(path));
   return pathResult;
 }
 

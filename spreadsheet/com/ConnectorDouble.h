@@ -3,11 +3,10 @@
 // interface (or, when told, only IDispatch), records every call made through that interface's
 // slots, and answers as the test sets it up.
 //
-//   auto* connector = new standin::com::ConnectorDouble();   // one reference, yours
+//   platform::win32::ComRef<ConnectorDouble> connector(new ConnectorDouble());   // one reference
 //   connector->reference = u"pw://doc/7";
 //   host->AddComAddIn(u"VellicorPW.Connect").object = Variant::Object(connector->HostObject());
 //   ... run the check; then connector->calls is {"lookup", "action pw://doc/7 1010", ...}
-//   connector->Release();
 #pragma once
 
 #include <atomic>

@@ -40,7 +40,7 @@ class AddinClass : public ::testing::Test {
   static void SetUpTestSuite() { RunRegsvr32(DllPath(), false); }
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, ::IID_IUnknown, object_.Void()), S_OK);
+    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER, ::IID_IUnknown, object_.OutVoid()), S_OK);
   }
   void TearDown() override {
     object_.Reset();
@@ -50,28 +50,28 @@ class AddinClass : public ::testing::Test {
   }
 
   template <typename T>
-  void Query(const GUID& iid, Ref<T>& out) {
-    ASSERT_EQ(object_->QueryInterface(iid, out.Void()), S_OK);
+  void Query(const GUID& iid, ComRef<T>& out) {
+    ASSERT_EQ(object_->QueryInterface(iid, out.OutVoid()), S_OK);
   }
 
-  Ref<IUnknown> object_;
+  ComRef<IUnknown> object_;
   harness::BoxAnswerer boxes_;  // a report would otherwise wait for a user forever
 };
 
 TEST_F(AddinClass, AnswersItsInterfaceTableWithOneIdentity) {
   for (const InterfaceEntry& entry : AddinObject::Interfaces()) {
-    Ref<IUnknown> face, identity;
-    ASSERT_EQ(object_->QueryInterface(library::ToIid(entry.iid), face.Void()), S_OK) << text::ToUtf8(entry.iid.ToString());
-    ASSERT_EQ(face->QueryInterface(::IID_IUnknown, identity.Void()), S_OK);
-    EXPECT_EQ(identity.get(), object_.get());
+    ComRef<IUnknown> face, identity;
+    ASSERT_EQ(object_->QueryInterface(library::ToIid(entry.iid), face.OutVoid()), S_OK) << text::ToUtf8(entry.iid.ToString());
+    ASSERT_EQ(face->QueryInterface(::IID_IUnknown, identity.OutVoid()), S_OK);
+    EXPECT_EQ(identity.Get(), object_.Get());
   }
-  Ref<IUnknown> addin, dispatch, none;
+  ComRef<IUnknown> addin, dispatch, none;
   Query(library::ToIid(IID_IVellicorAddin), addin);
   Query(::IID_IDispatch, dispatch);
-  EXPECT_EQ(addin.get(), dispatch.get());  // IDispatch is the automation interface itself
-  EXPECT_EQ(object_->QueryInterface(::IID_IClassFactory, none.Void()), E_NOINTERFACE);
+  EXPECT_EQ(addin.Get(), dispatch.Get());  // IDispatch is the automation interface itself
+  EXPECT_EQ(object_->QueryInterface(::IID_IClassFactory, none.OutVoid()), E_NOINTERFACE);
 
-  Ref<ISupportErrorInfo> errors;
+  ComRef<ISupportErrorInfo> errors;
   Query(::IID_ISupportErrorInfo, errors);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(library::ToIid(IID_IVellicorAddin)), S_OK);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(::IID_IDispatch), S_FALSE);
@@ -80,40 +80,39 @@ TEST_F(AddinClass, AnswersItsInterfaceTableWithOneIdentity) {
 
 // The ribbon finds its callbacks by name: every name of the table gives its DISPID.
 TEST_F(AddinClass, DispatchNamesAreTheTypeLibrarys) {
-  Ref<IDispatch> dispatch;
+  ComRef<IDispatch> dispatch;
   Query(::IID_IDispatch, dispatch);
   for (const AddinMethod& m : AddinMethods()) {
     std::wstring name = Wide(m.name);
-    EXPECT_EQ(IdOf(dispatch.get(), name), m.dispid) << text::ToUtf8(m.name);
+    EXPECT_EQ(IdOf(dispatch.Get(), name), m.dispid) << text::ToUtf8(m.name);
     for (wchar_t& c : name) c = towlower(c);
-    EXPECT_EQ(IdOf(dispatch.get(), name), m.dispid) << "names ignore case";
+    EXPECT_EQ(IdOf(dispatch.Get(), name), m.dispid) << "names ignore case";
   }
-  EXPECT_EQ(IdOf(dispatch.get(), L"NoSuchMethod"), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(IdOf(dispatch.Get(), L"NoSuchMethod"), DISP_E_UNKNOWNNAME);
 
   UINT count = 0;
   EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 1u);
-  Ref<ITypeInfo> info;
+  ComRef<ITypeInfo> info;
   ASSERT_EQ(dispatch->GetTypeInfo(0, 0, info.Out()), S_OK);
-  BSTR name = nullptr;
-  info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-  EXPECT_STREQ(name, L"IVellicorAddin");
-  SysFreeString(name);
+  Bstr name;
+  info->GetDocumentation(MEMBERID_NIL, name.Out(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(name.Text(), u"IVellicorAddin");
 
   // The Office interfaces answer their own names.
-  Ref<IDispatch> connection, ribbon;
+  ComRef<IDispatch> connection, ribbon;
   Query(library::ToIid(IID__IDTExtensibility2), connection);
   Query(library::ToIid(IID_IRibbonExtensibility), ribbon);
-  EXPECT_EQ(IdOf(connection.get(), L"OnConnection"), 1);
-  EXPECT_EQ(IdOf(connection.get(), L"OnBeginShutdown"), 5);
-  EXPECT_EQ(IdOf(connection.get(), L"OnRibbonFinish"), DISP_E_UNKNOWNNAME);
-  EXPECT_EQ(IdOf(ribbon.get(), L"GetCustomUI"), 1);
+  EXPECT_EQ(IdOf(connection.Get(), L"OnConnection"), 1);
+  EXPECT_EQ(IdOf(connection.Get(), L"OnBeginShutdown"), 5);
+  EXPECT_EQ(IdOf(connection.Get(), L"OnRibbonFinish"), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(IdOf(ribbon.Get(), L"GetCustomUI"), 1);
 }
 
 // Calls through IDispatch reach the methods: a retval comes back, a method's failure is the
 // caller's to see.
 TEST_F(AddinClass, InvokeCallsThroughTheTypeLibrary) {
-  Ref<IDispatch> dispatch, connection;
+  ComRef<IDispatch> dispatch, connection;
   Query(::IID_IDispatch, dispatch);
   Query(library::ToIid(IID__IDTExtensibility2), connection);
 
@@ -125,8 +124,8 @@ TEST_F(AddinClass, InvokeCallsThroughTheTypeLibrary) {
   DISPPARAMS one{&control, nullptr, 1, 0};
   ASSERT_EQ(dispatch->Invoke(2 /* GetAutoCADImage */, IID_NULL, 0, DISPATCH_METHOD, &one, &result, nullptr, nullptr), S_OK);
   ASSERT_EQ(V_VT(&result), VT_DISPATCH);
-  Ref<IPicture> picture;
-  ASSERT_EQ(V_DISPATCH(&result)->QueryInterface(IID_IPicture, picture.Void()), S_OK);
+  ComRef<IPicture> picture;
+  ASSERT_EQ(V_DISPATCH(&result)->QueryInterface(IID_IPicture, picture.OutVoid()), S_OK);
   VariantClear(&result);
   SHORT type = 0;
   EXPECT_EQ(picture->get_Type(&type), S_OK);
@@ -144,27 +143,26 @@ TEST_F(AddinClass, InvokeCallsThroughTheTypeLibrary) {
   V_ARRAYREF(&array) = &custom;
   DISPPARAMS arrayOnly{&array, nullptr, 1, 0};
   EXPECT_EQ(connection->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &arrayOnly, nullptr, nullptr, nullptr), S_OK);
-  EXCEPINFO exception{};
-  EXPECT_EQ(connection->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &arrayOnly, nullptr, &exception, nullptr), DISP_E_EXCEPTION);
-  EXPECT_EQ(exception.scode, E_NOTIMPL);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
+  ExcepInfo exception;
+  EXPECT_EQ(connection->Invoke(5, IID_NULL, 0, DISPATCH_METHOD, &arrayOnly, nullptr, exception.Out(), nullptr),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(exception->scode, E_NOTIMPL);
   SafeArrayDestroy(custom);
 }
 
 TEST_F(AddinClass, PictureMethodsGiveTheButtonPicture) {
-  Ref<IVellicorAddin> addin;
+  ComRef<IVellicorAddin> addin;
   Query(__uuidof(IVellicorAddin), addin);
-  Ref<IPictureDisp> first, second;
-  BSTR id = SysAllocString(L"any");
-  EXPECT_EQ(addin->LoadAutoCADImage(&id, first.Out()), S_OK);
+  ComRef<IPictureDisp> first, second;
+  Bstr id(u"any");
+  BSTR passed = id.Get();
+  EXPECT_EQ(addin->LoadAutoCADImage(&passed, first.Out()), S_OK);
+  EXPECT_EQ(passed, id.Get());  // an [in] parameter: left as it was
   EXPECT_EQ(addin->GetAutoCADImage(nullptr, second.Out()), S_OK);
-  SysFreeString(id);
-  for (IPictureDisp* p : {first.get(), second.get()}) {
+  for (IPictureDisp* p : {first.Get(), second.Get()}) {
     ASSERT_NE(p, nullptr);
-    Ref<IPicture> picture;
-    ASSERT_EQ(p->QueryInterface(IID_IPicture, picture.Void()), S_OK);
+    ComRef<IPicture> picture;
+    ASSERT_EQ(p->QueryInterface(IID_IPicture, picture.OutVoid()), S_OK);
     OLE_XSIZE_HIMETRIC width = 0;
     OLE_YSIZE_HIMETRIC height = 0;
     picture->get_Width(&width);
@@ -180,32 +178,33 @@ TEST_F(AddinClass, PictureMethodsGiveTheButtonPicture) {
 
 // The host's ribbon request, before and after connections to hosts of both generations.
 TEST_F(AddinClass, RibbonOnlyFromVersion12) {
-  Ref<_IDTExtensibility2> connection;
-  Ref<IRibbonExtensibility> ribbon;
+  ComRef<_IDTExtensibility2> connection;
+  ComRef<IRibbonExtensibility> ribbon;
   Query(__uuidof(_IDTExtensibility2), connection);
   Query(__uuidof(IRibbonExtensibility), ribbon);
-  BSTR id = SysAllocString(L"Microsoft.Excel.Workbook");
-  BSTR untouched = SysAllocString(L"left alone");
+  Bstr id(u"Microsoft.Excel.Workbook"), untouched(u"left alone");
 
-  auto ask = [&](BSTR* xml) { return ribbon->GetCustomUI(id, xml); };
-  BSTR xml = untouched;
+  // `xml` is preset to a string the add-in must leave alone when it answers no XML.
+  auto ask = [&](BSTR* xml) { return ribbon->GetCustomUI(id.Get(), xml); };
+  BSTR xml = untouched.Get();
   EXPECT_EQ(ask(&xml), E_NOTIMPL);  // no connection yet: version 9
-  EXPECT_EQ(xml, untouched);
+  EXPECT_EQ(xml, untouched.Get());
 
   auto host = standin::HostApplication::Create();
-  IDispatch* application = standin::com::ExposeApplication(host);
+  ComRef<IDispatch> application(standin::com::ExposeApplication(host));
   SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 0);
   for (const wchar_t* version : {L"11.0", L"16.0"}) {
     host->version = std::u16string(version, version + 4);
-    ASSERT_EQ(connection->OnConnection(application, ext_cm_External, nullptr, &custom), S_OK);
-    xml = untouched;
+    ASSERT_EQ(connection->OnConnection(application.Get(), ext_cm_External, nullptr, &custom), S_OK);
+    xml = untouched.Get();
     if (version[1] == L'1') {
       EXPECT_EQ(ask(&xml), E_NOTIMPL);
-      EXPECT_EQ(xml, untouched);
+      EXPECT_EQ(xml, untouched.Get());
     } else {
       ASSERT_EQ(ask(&xml), S_OK);
-      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(xml), SysStringLen(xml)), resources::RibbonXml());
-      SysFreeString(xml);
+      Bstr answer = Bstr::Adopt(xml);
+      EXPECT_NE(answer.Get(), untouched.Get());
+      EXPECT_EQ(answer.Text(), resources::RibbonXml());
       EXPECT_EQ(ask(nullptr), E_POINTER);
     }
     EXPECT_EQ(connection->OnDisconnection(ext_dm_UserClosed, &custom), S_OK);
@@ -213,12 +212,10 @@ TEST_F(AddinClass, RibbonOnlyFromVersion12) {
   EXPECT_EQ(connection->OnStartupComplete(&custom), S_OK);
   EXPECT_EQ(connection->OnAddInsUpdate(&custom), E_NOTIMPL);
   SafeArrayDestroy(custom);
-  SysFreeString(untouched);
-  SysFreeString(id);
   connection.Reset();
   ribbon.Reset();
   object_.Reset();  // lets go of the application
-  application->Release();
+  application.Reset();
   EXPECT_EQ(standin::com::LiveObjects(), 0);
 }
 
@@ -246,25 +243,26 @@ using ProcGetClassObject = ::HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 
 TEST_F(AddinClass, AggregatedObjectDelegatesToItsOuterObject) {
   Outer outer;
-  Ref<IUnknown> refused;
-  EXPECT_EQ(CoCreateInstance(kClsid, &outer, CLSCTX_INPROC_SERVER, ::IID_IDispatch, refused.Void()), CLASS_E_NOAGGREGATION);
+  ComRef<IUnknown> refused;
+  EXPECT_EQ(CoCreateInstance(kClsid, &outer, CLSCTX_INPROC_SERVER, ::IID_IDispatch, refused.OutVoid()), CLASS_E_NOAGGREGATION);
   ASSERT_EQ(CoCreateInstance(kClsid, &outer, CLSCTX_INPROC_SERVER, ::IID_IUnknown, reinterpret_cast<void**>(&outer.inner)),
             S_OK);
   ASSERT_NE(outer.inner, nullptr);
   EXPECT_EQ(outer.refs, 1u);
 
-  IDispatch* dispatch = nullptr;
-  ASSERT_EQ(outer.inner->QueryInterface(::IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  ComRef<IDispatch> dispatch;
+  ASSERT_EQ(outer.inner->QueryInterface(::IID_IDispatch, dispatch.OutVoid()), S_OK);
   EXPECT_EQ(outer.refs, 2u);  // the interface counts on the outer object
-  IUnknown* identity = nullptr;
-  ASSERT_EQ(dispatch->QueryInterface(::IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
-  EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
-  identity->Release();
-  Ref<IRibbonExtensibility> ribbon;
-  EXPECT_EQ(dispatch->QueryInterface(__uuidof(IRibbonExtensibility), ribbon.Void()), S_OK);  // through the outer
+  ComRef<IUnknown> identity;
+  ASSERT_EQ(dispatch->QueryInterface(::IID_IUnknown, identity.OutVoid()), S_OK);
+  EXPECT_EQ(identity.Get(), static_cast<IUnknown*>(&outer));
+  identity.Reset();
+  EXPECT_EQ(outer.refs, 2u);
+  ComRef<IRibbonExtensibility> ribbon;
+  EXPECT_EQ(dispatch->QueryInterface(__uuidof(IRibbonExtensibility), ribbon.OutVoid()), S_OK);  // through the outer
   ribbon.Reset();
-  EXPECT_EQ(IdOf(dispatch, L"ImportWorksheet"), 13);
-  dispatch->Release();
+  EXPECT_EQ(IdOf(dispatch.Get(), L"ImportWorksheet"), 13);
+  dispatch.Reset();
   EXPECT_EQ(outer.refs, 1u);
   EXPECT_EQ(outer.inner->Release(), 0u);
 }
@@ -278,23 +276,23 @@ TEST_F(AddinClass, ClassObjectAndUnloading) {
   ASSERT_TRUE(canUnload && getClassObject);
   EXPECT_EQ(canUnload(), S_OK);
 
-  Ref<IClassFactory> factory;
+  ComRef<IClassFactory> factory;
   const GUID other = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-  EXPECT_EQ(getClassObject(other, ::IID_IClassFactory, factory.Void()), CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(getClassObject(kClsid, ::IID_IDispatch, factory.Void()), E_NOINTERFACE);
-  ASSERT_EQ(getClassObject(kClsid, ::IID_IClassFactory, factory.Void()), S_OK);
+  EXPECT_EQ(getClassObject(other, ::IID_IClassFactory, factory.OutVoid()), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(getClassObject(kClsid, ::IID_IDispatch, factory.OutVoid()), E_NOINTERFACE);
+  ASSERT_EQ(getClassObject(kClsid, ::IID_IClassFactory, factory.OutVoid()), S_OK);
   EXPECT_EQ(canUnload(), S_FALSE);  // a client holds the factory
 
-  Ref<IUnknown> instance;
-  ASSERT_EQ(factory->CreateInstance(nullptr, ::IID_IUnknown, instance.Void()), S_OK);
+  ComRef<IUnknown> instance;
+  ASSERT_EQ(factory->CreateInstance(nullptr, ::IID_IUnknown, instance.OutVoid()), S_OK);
   EXPECT_EQ(factory->LockServer(TRUE), S_OK);
   factory.Reset();
   EXPECT_EQ(canUnload(), S_FALSE);  // an object and a lock
   instance.Reset();
   EXPECT_EQ(canUnload(), S_FALSE);  // the lock
-  ASSERT_EQ(getClassObject(kClsid, ::IID_IUnknown, factory.Void()), S_OK);
-  Ref<IClassFactory> asFactory;
-  ASSERT_EQ(factory->QueryInterface(::IID_IClassFactory, asFactory.Void()), S_OK);
+  ASSERT_EQ(getClassObject(kClsid, ::IID_IUnknown, factory.OutVoid()), S_OK);
+  ComRef<IClassFactory> asFactory;
+  ASSERT_EQ(factory->QueryInterface(::IID_IClassFactory, asFactory.OutVoid()), S_OK);
   EXPECT_EQ(asFactory->LockServer(FALSE), S_OK);
   asFactory.Reset();
   factory.Reset();

@@ -1,10 +1,12 @@
 // Helpers of the add-in library's tests under Wine: the programs and files the build placed,
-// registration by the system's tool, child processes whose output is kept, COM references.
+// registration by the system's tool, child processes whose output is kept, COM references
+// (the Windows layer's own ComRef, Bstr and ExcepInfo).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/win32/ComRef.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::dlltest {
@@ -68,30 +70,8 @@ bool KeyExists(HKEY root, const std::wstring& path);
 bool ReadString(HKEY root, const std::wstring& path, const std::wstring& name, std::wstring& out);
 bool ReadDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD& out);
 
-// A COM reference released when it goes.
-template <typename T>
-class Ref {
- public:
-  Ref() = default;
-  explicit Ref(T* p) : p_(p) {}
-  ~Ref() { Reset(); }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  void Reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-  T** Out() {
-    Reset();
-    return &p_;
-  }
-  void** Void() { return reinterpret_cast<void**>(Out()); }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
+using platform::win32::Bstr;
+using platform::win32::ComRef;
+using platform::win32::ExcepInfo;
 
 }  // namespace vellicor::dlltest

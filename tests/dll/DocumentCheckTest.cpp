@@ -101,17 +101,17 @@ class DocumentCheck : public ::testing::Test {
     book->AddSheet(u"Sheet1").At(1, 1).value = model::CellValue::Number(1);
     host_->AddWorkbook(std::move(book));
     host_->AddComAddIn(std::u16string(kProgId), u"Vellicor2025");
-    connector_ = new ConnectorDouble();
+    connector_.Reset(new ConnectorDouble());
     host_->AddComAddIn(std::u16string(kProjectWiseConnectorProgId)).object = Variant::Object(connector_->HostObject());
 
     ASSERT_EQ(CoCreateInstance(library::ToIid(CLSID_VellicorAddin), nullptr, CLSCTX_INPROC_SERVER,
-                               __uuidof(IVellicorAddin), addin_.Void()),
+                               __uuidof(IVellicorAddin), addin_.OutVoid()),
               S_OK);
-    ASSERT_EQ(addin_->QueryInterface(__uuidof(_IDTExtensibility2), connection_.Void()), S_OK);
-    application_ = standin::com::ExposeApplication(host_);
-    instance_ = standin::com::Expose(host_->ComAddInObject(kProgId));
+    ASSERT_EQ(addin_->QueryInterface(__uuidof(_IDTExtensibility2), connection_.OutVoid()), S_OK);
+    application_.Reset(standin::com::ExposeApplication(host_));
+    instance_.Reset(standin::com::Expose(host_->ComAddInObject(kProgId)));
     custom_ = SafeArrayCreateVector(VT_VARIANT, 0, 0);
-    ASSERT_EQ(connection_->OnConnection(application_, ext_cm_Startup, instance_, &custom_), S_OK);
+    ASSERT_EQ(connection_->OnConnection(application_.Get(), ext_cm_Startup, instance_.Get(), &custom_), S_OK);
   }
 
   void TearDown() override {
@@ -119,13 +119,13 @@ class DocumentCheck : public ::testing::Test {
     connection_.Reset();
     addin_.Reset();
     if (custom_) SafeArrayDestroy(custom_);
-    if (instance_) instance_->Release();
-    if (application_) application_->Release();
+    instance_.Reset();
+    application_.Reset();
     host_->comAddIns.clear();
     host_.reset();
     if (connector_) {
       EXPECT_EQ(connector_->References(), 1) << "the library keeps a reference to the connector";
-      connector_->Release();
+      connector_.Reset();
     }
     if (companion_) DestroyWindow(companion_);
     UnregisterClassW(L"VellicorDocumentCheckCompanion", GetModuleHandleW(nullptr));
@@ -175,11 +175,11 @@ class DocumentCheck : public ::testing::Test {
   }
 
   std::shared_ptr<standin::HostApplication> host_ = standin::HostApplication::Create();
-  ConnectorDouble* connector_ = nullptr;
-  Ref<IVellicorAddin> addin_;
-  Ref<_IDTExtensibility2> connection_;
-  IDispatch* application_ = nullptr;
-  IDispatch* instance_ = nullptr;
+  ComRef<ConnectorDouble> connector_;
+  ComRef<IVellicorAddin> addin_;
+  ComRef<_IDTExtensibility2> connection_;
+  ComRef<IDispatch> application_;
+  ComRef<IDispatch> instance_;
   SAFEARRAY* custom_ = nullptr;
   HWND companion_ = nullptr;
   int tables_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "addin/automation/AddinMethods.h"
 #include "base/com/Identifiers.h"
@@ -13,22 +14,16 @@
 namespace vellicor::dlltest {
 namespace {
 
-std::string Narrow(BSTR text) {
-  std::u16string s = text ? std::u16string(reinterpret_cast<const char16_t*>(text), SysStringLen(text)) : u"";
-  return text::ToUtf8(s);
-}
+std::string Narrow(BSTR text) { return text::ToUtf8(platform::win32::BstrText(text)); }
 
 struct Documentation {
   std::string name, help;
 };
 
 Documentation Document(ITypeInfo* info, MEMBERID id) {
-  BSTR name = nullptr, help = nullptr;
-  info->GetDocumentation(id, &name, &help, nullptr, nullptr);
-  Documentation d{Narrow(name), Narrow(help)};
-  SysFreeString(name);
-  SysFreeString(help);
-  return d;
+  Bstr name, help;
+  info->GetDocumentation(id, name.Out(), help.Out(), nullptr, nullptr);
+  return {Narrow(name.Get()), Narrow(help.Get())};
 }
 
 // The type a parameter kind of the table has in the library.
@@ -55,7 +50,7 @@ class TypeLibrary : public ::testing::Test {
     std::wstring second = DllPath() + L"\\2";
     ASSERT_EQ(LoadTypeLibEx(second.c_str(), REGKIND_NONE, office_.Out()), S_OK);
   }
-  Ref<ITypeLib> library_, office_;
+  ComRef<ITypeLib> library_, office_;
 };
 
 TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
@@ -67,15 +62,13 @@ TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
   EXPECT_EQ(lib->lcid, 0x0409u);
   EXPECT_EQ(lib->syskind, SYS_WIN64);
   library_->ReleaseTLibAttr(lib);
-  BSTR name = nullptr, help = nullptr, helpFile = nullptr;
-  ASSERT_EQ(library_->GetDocumentation(-1, &name, &help, nullptr, &helpFile), S_OK);
-  EXPECT_EQ(Narrow(name), "VELLICORLib");
-  EXPECT_EQ(Narrow(help), "Vellicor2025 6.0 Type Library");
-  EXPECT_EQ(helpFile, nullptr);
-  SysFreeString(name);
-  SysFreeString(help);
+  Bstr name, help, helpFile;
+  ASSERT_EQ(library_->GetDocumentation(-1, name.Out(), help.Out(), nullptr, helpFile.Out()), S_OK);
+  EXPECT_EQ(Narrow(name.Get()), "VELLICORLib");
+  EXPECT_EQ(Narrow(help.Get()), "Vellicor2025 6.0 Type Library");
+  EXPECT_EQ(helpFile.Get(), nullptr);
 
-  Ref<ITypeInfo> coclass;
+  ComRef<ITypeInfo> coclass;
   GUID clsid = library::ToIid(CLSID_VellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(clsid, coclass.Out()), S_OK);
   TYPEATTR* attr = nullptr;
@@ -86,22 +79,22 @@ TEST_F(TypeLibrary, LibraryAndClassAreDescribed) {
   EXPECT_EQ(attr->wMajorVerNum, 0);
   EXPECT_EQ(attr->wMinorVerNum, 0);
   coclass->ReleaseTypeAttr(attr);
-  Documentation doc = Document(coclass.get(), MEMBERID_NIL);
+  Documentation doc = Document(coclass.Get(), MEMBERID_NIL);
   EXPECT_EQ(doc.name, "VellicorAddin");
   EXPECT_EQ(doc.help, "VellicorAddin2025 Class");
   INT implFlags = 0;
   EXPECT_EQ(coclass->GetImplTypeFlags(0, &implFlags), S_OK);
   EXPECT_TRUE(implFlags & IMPLTYPEFLAG_FDEFAULT);
   HREFTYPE ref = 0;
-  Ref<ITypeInfo> implemented;
+  ComRef<ITypeInfo> implemented;
   ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &ref), S_OK);
   ASSERT_EQ(coclass->GetRefTypeInfo(ref, implemented.Out()), S_OK);
-  EXPECT_EQ(Document(implemented.get(), MEMBERID_NIL).name, "IVellicorAddin");
+  EXPECT_EQ(Document(implemented.Get(), MEMBERID_NIL).name, "IVellicorAddin");
 }
 
 // Names, DISPIDs, slots, help strings and parameters of all thirteen methods come from the table.
 TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
-  Ref<ITypeInfo> dispatch, vtable;
+  ComRef<ITypeInfo> dispatch, vtable;
   GUID iid = library::ToIid(IID_IVellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
   TYPEATTR* attr = nullptr;
@@ -110,7 +103,7 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
   EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDUAL);
   EXPECT_EQ(attr->wMajorVerNum, 0);
   dispatch->ReleaseTypeAttr(attr);
-  EXPECT_EQ(Document(dispatch.get(), MEMBERID_NIL).help, text::ToUtf8(kAddinInterfaceHelp));
+  EXPECT_EQ(Document(dispatch.Get(), MEMBERID_NIL).help, text::ToUtf8(kAddinInterfaceHelp));
 
   HREFTYPE ref = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &ref), S_OK);
@@ -131,7 +124,7 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
     EXPECT_EQ(f->memid, m.dispid);
     EXPECT_EQ(f->oVft, static_cast<SHORT>((7 + i) * sizeof(void*)));  // after IUnknown's 3 and IDispatch's 4
     EXPECT_EQ(f->elemdescFunc.tdesc.vt, VT_HRESULT);
-    Documentation doc = Document(vtable.get(), f->memid);
+    Documentation doc = Document(vtable.Get(), f->memid);
     EXPECT_EQ(doc.name, text::ToUtf8(m.name));
     EXPECT_EQ(doc.help, text::ToUtf8(MethodHelpString(m)));
 
@@ -139,6 +132,8 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
     BSTR names[8] = {};
     UINT count = 0;
     ASSERT_EQ(vtable->GetNames(f->memid, names, 8, &count), S_OK);
+    std::vector<Bstr> owned;  // freed however the checks below end
+    for (UINT n = 0; n < count && n < 8; ++n) owned.push_back(Bstr::Adopt(names[n]));
     ASSERT_EQ(count, m.params.size() + 1);
     for (std::size_t p = 0; p < m.params.size(); ++p) {
       SCOPED_TRACE(text::ToUtf8(m.params[p].name));
@@ -151,15 +146,14 @@ TEST_F(TypeLibrary, InterfaceIsTheAutomationTable) {
       }
       EXPECT_EQ(e.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FRETVAL), want.flags);
     }
-    for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
     vtable->ReleaseFuncDesc(f);
   }
 }
 
 // The picture methods' result is the OLE standard library's IPictureDisp (stdole2.tlb, 2.0).
 TEST_F(TypeLibrary, PicturesComeFromTheStandardLibrary) {
-  Ref<ITypeInfo> dispatch, vtable, picture;
-  Ref<ITypeLib> stdole;
+  ComRef<ITypeInfo> dispatch, vtable, picture;
+  ComRef<ITypeLib> stdole;
   GUID iid = library::ToIid(IID_IVellicorAddin);
   ASSERT_EQ(library_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
   HREFTYPE ref = 0;
@@ -171,7 +165,7 @@ TEST_F(TypeLibrary, PicturesComeFromTheStandardLibrary) {
   ASSERT_EQ(target->vt, VT_USERDEFINED);
   ASSERT_EQ(vtable->GetRefTypeInfo(target->hreftype, picture.Out()), S_OK);
   vtable->ReleaseFuncDesc(f);
-  EXPECT_EQ(Document(picture.get(), MEMBERID_NIL).name, "IPictureDisp");
+  EXPECT_EQ(Document(picture.Get(), MEMBERID_NIL).name, "IPictureDisp");
   UINT index = 0;
   ASSERT_EQ(picture->GetContainingTypeLib(stdole.Out(), &index), S_OK);
   TLIBATTR* lib = nullptr;
@@ -193,7 +187,7 @@ TEST_F(TypeLibrary, OfficeInterfacesHaveTheirPublishedSlots) {
       {&IID_IRibbonExtensibility, {"GetCustomUI"}},
   };
   for (const Slot& s : slots) {
-    Ref<ITypeInfo> dispatch, vtable;
+    ComRef<ITypeInfo> dispatch, vtable;
     GUID iid = library::ToIid(*s.iid);
     ASSERT_EQ(office_->GetTypeInfoOfGuid(iid, dispatch.Out()), S_OK);
     HREFTYPE ref = 0;
@@ -204,7 +198,7 @@ TEST_F(TypeLibrary, OfficeInterfacesHaveTheirPublishedSlots) {
       ASSERT_EQ(vtable->GetFuncDesc(i, &f), S_OK);
       EXPECT_EQ(f->memid, static_cast<MEMBERID>(i + 1));
       EXPECT_EQ(f->oVft, static_cast<SHORT>((7 + i) * sizeof(void*)));
-      EXPECT_EQ(Document(vtable.get(), f->memid).name, s.names[i]);
+      EXPECT_EQ(Document(vtable.Get(), f->memid).name, s.names[i]);
       vtable->ReleaseFuncDesc(f);
     }
   }

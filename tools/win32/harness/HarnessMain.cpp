@@ -39,6 +39,7 @@
 #include "spreadsheet/model/A1.h"
 #include "spreadsheet/xlsx/XlsxReader.h"
 #include "tools/win32/harness/BoxAnswerer.h"
+#include "platform/win32/ComRef.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32.h"
@@ -88,22 +89,17 @@ bool Parse(int argc, wchar_t** argv, Options& o) {
 
 // ---- the host side ----------------------------------------------------------------------------
 
-template <typename T>
-struct ComPtr {
-  T* p = nullptr;
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() { Reset(); }
-  void Reset() {
-    if (p) p->Release();
-    p = nullptr;
-  }
-  T** Out() {
-    Reset();
-    return &p;
-  }
-  T* operator->() const { return p; }
+using vellicor::platform::win32::Bstr;
+using vellicor::platform::win32::ComRef;
+using vellicor::platform::win32::ExcepInfo;
+
+// The custom array of the _IDTExtensibility2 calls, which may replace it.
+struct CustomArray {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+  CustomArray() = default;
+  CustomArray(const CustomArray&) = delete;
+  CustomArray& operator=(const CustomArray&) = delete;
+  ~CustomArray() { SafeArrayDestroy(array); }
 };
 
 ::HRESULT InvokeByName(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
@@ -113,20 +109,16 @@ struct ComPtr {
   if (FAILED(hr)) return hr;
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  EXCEPINFO exception{};
-  hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &exception, nullptr);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return hr;
+  ExcepInfo exception;
+  return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception.Out(), nullptr);
 }
 
 bool SameObject(IUnknown* a, IUnknown* b) {
-  ComPtr<IUnknown> ua, ub;
-  if (!a || !b || FAILED(a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ua.Out()))) ||
-      FAILED(b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(ub.Out()))))
+  ComRef<IUnknown> ua, ub;
+  if (!a || !b || FAILED(a->QueryInterface(IID_IUnknown, ua.OutVoid())) ||
+      FAILED(b->QueryInterface(IID_IUnknown, ub.OutVoid())))
     return false;
-  return ua.p == ub.p;
+  return ua.Get() == ub.Get();
 }
 
 const wchar_t* AddinWindow() {
@@ -202,51 +194,48 @@ int Run(const Options& o) {
   host->AddWorkbook(std::move(book));
   standin::ComAddInEntry& entry = host->AddComAddIn(std::u16string(kProgId), u"Vellicor2025");
 
-  ComPtr<IDispatch> application, instance;
-  application.p = standin::com::ExposeApplication(host);
-  instance.p = standin::com::Expose(host->ComAddInObject(kProgId));
+  ComRef<IDispatch> application(standin::com::ExposeApplication(host));
+  ComRef<IDispatch> instance(standin::com::Expose(host->ComAddInObject(kProgId)));
 
   CLSID clsid{};
-  ComPtr<IUnknown> addin;
+  ComRef<IUnknown> addin;
   ::HRESULT hr = CLSIDFromProgID(Wide(kProgId).c_str(), &clsid);
-  if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(addin.Out()));
+  if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, addin.OutVoid());
   Line(L"create", hr);
   if (FAILED(hr)) return 4;
 
-  ComPtr<_IDTExtensibility2> extensibility;
-  ComPtr<IRibbonExtensibility> ribbon;
-  ComPtr<IDispatch> dispatch;
-  addin->QueryInterface(__uuidof(_IDTExtensibility2), reinterpret_cast<void**>(extensibility.Out()));
-  addin->QueryInterface(__uuidof(IRibbonExtensibility), reinterpret_cast<void**>(ribbon.Out()));
-  addin->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
-  if (!extensibility.p || !ribbon.p || !dispatch.p) {
+  ComRef<_IDTExtensibility2> extensibility;
+  ComRef<IRibbonExtensibility> ribbon;
+  ComRef<IDispatch> dispatch;
+  addin->QueryInterface(__uuidof(_IDTExtensibility2), extensibility.OutVoid());
+  addin->QueryInterface(__uuidof(IRibbonExtensibility), ribbon.OutVoid());
+  addin->QueryInterface(IID_IDispatch, dispatch.OutVoid());
+  if (!extensibility || !ribbon || !dispatch) {
     std::fputws(L"vellicor-harness: the add-in lacks a host interface\n", stderr);
     return 4;
   }
 
-  SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 0);
+  CustomArray custom;
   for (const std::wstring& step : o.steps) {
     if (step == L"connect") {
-      hr = extensibility->OnConnection(o.nullApplication ? nullptr : application.p, ext_cm_Startup, instance.p, &custom);
+      hr = extensibility->OnConnection(o.nullApplication ? nullptr : application.Get(), ext_cm_Startup, instance.Get(),
+                                       &custom.array);
       VARIANT object;
       VariantInit(&object);
-      ::HRESULT get = InvokeByName(instance.p, L"Object", DISPATCH_PROPERTYGET, {}, &object);
-      bool published = SUCCEEDED(get) && V_VT(&object) == VT_DISPATCH && SameObject(V_DISPATCH(&object), addin.p);
+      ::HRESULT get = InvokeByName(instance.Get(), L"Object", DISPATCH_PROPERTYGET, {}, &object);
+      bool published = SUCCEEDED(get) && V_VT(&object) == VT_DISPATCH && SameObject(V_DISPATCH(&object), addin.Get());
       VariantClear(&object);
       Line(step, hr, std::wstring(L"object=") + (published ? L"addin" : L"other") + L" window=" + AddinWindow());
     } else if (step == L"customui") {
-      BSTR xml = nullptr;
-      BSTR id = SysAllocString(L"Microsoft.Excel.Workbook");
-      hr = ribbon->GetCustomUI(id, &xml);
-      SysFreeString(id);
-      Line(step, hr, xml ? L"chars=" + std::to_wstring(SysStringLen(xml)) : L"xml=none");
-      SysFreeString(xml);
+      Bstr xml;
+      hr = ribbon->GetCustomUI(Bstr(u"Microsoft.Excel.Workbook").Get(), xml.Out());
+      Line(step, hr, xml ? L"chars=" + std::to_wstring(xml.Length()) : L"xml=none");
     } else if (step == L"finish" || step == L"range") {
       VARIANT control;
       VariantInit(&control);
       V_VT(&control) = VT_DISPATCH;
       V_DISPATCH(&control) = nullptr;  // the ribbon passes its control; the add-in does not use it
-      hr = InvokeByName(dispatch.p, step == L"finish" ? L"OnRibbonFinish" : L"OnRibbonRangeImport", DISPATCH_METHOD,
+      hr = InvokeByName(dispatch.Get(), step == L"finish" ? L"OnRibbonFinish" : L"OnRibbonRangeImport", DISPATCH_METHOD,
                         {control}, nullptr);
       Line(step, hr);
     } else if (step.rfind(L"import:", 0) == 0) {
@@ -254,20 +243,18 @@ int Run(const Options& o) {
       VariantInit(&selected);
       V_VT(&selected) = VT_I4;
       V_I4(&selected) = std::wcstol(step.c_str() + 7, nullptr, 10);
-      hr = InvokeByName(dispatch.p, L"ImportWorksheet", DISPATCH_METHOD, {selected}, nullptr);
+      hr = InvokeByName(dispatch.Get(), L"ImportWorksheet", DISPATCH_METHOD, {selected}, nullptr);
       Line(step, hr);
     } else if (step == L"serve") {
       Line(step, ServeWhile(o.serveWhile) ? S_OK : E_INVALIDARG);
     } else if (step == L"disconnect") {
-      hr = extensibility->OnDisconnection(ext_dm_HostShutdown, &custom);
+      hr = extensibility->OnDisconnection(ext_dm_HostShutdown, &custom.array);
       Line(step, hr, std::wstring(L"window=") + AddinWindow());
     } else {
       std::fwprintf(stderr, L"vellicor-harness: unknown step %ls\n", step.c_str());
-      SafeArrayDestroy(custom);
       return 2;
     }
   }
-  SafeArrayDestroy(custom);
 
   // The host lets go of the add-in's published object first, as it does on unloading: that
   // reference and the add-in's own reference to the host would otherwise keep each other.
