@@ -394,7 +394,19 @@ void BorderLine(std::string& out, std::int32_t style, std::int32_t weight, std::
   Segment(out, x1, y1, x2, y2, c, StrokeWidth(weight), BorderDash(style));
 }
 
-std::optional<std::string> ReadPictureFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& why) {
+std::optional<std::string> ReadPictureFile(std::u16string_view name, std::uintmax_t limit, std::string& why) {
+  // Windows paths are UTF-16 already; elsewhere the file system takes UTF-8.
+  std::filesystem::path path;
+  try {
+#ifdef _WIN32
+    path = std::filesystem::path(std::u16string(name));
+#else
+    path = std::filesystem::path(text::ToUtf8(name));
+#endif
+  } catch (const std::exception&) {
+    why = "not a usable file name";
+    return std::nullopt;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     why = "missing or not a file";
@@ -707,7 +719,7 @@ void SvgPicture::Picture(std::string& out, const ShapeRecord& r, double x, doubl
   std::string why;
   std::optional<std::string> bytes;
   if (embedded_ >= limits_.maxEmbeddedBytes) why = "the picture's budget for embedded files is spent";
-  else bytes = ReadPictureFile(std::filesystem::path(std::u16string(path16)), std::min(limits_.maxPictureFileBytes, limits_.maxEmbeddedBytes - embedded_), why);
+  else bytes = ReadPictureFile(path16, std::min(limits_.maxPictureFileBytes, limits_.maxEmbeddedBytes - embedded_), why);
   const char* type = bytes ? ImageType(*bytes) : nullptr;
   if (bytes && !type) why = "not a PNG, JPEG or GIF file";
   if (!type) {
