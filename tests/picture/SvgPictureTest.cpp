@@ -243,6 +243,17 @@ TEST(SvgPicture, HiddenCellsTakeNoSpaceAndMergedCellsDrawOnlyTheOutline) {
   EXPECT_EQ(doc.root->Attr("viewBox"), "-4 -4 88 48");
 }
 
+TEST(SvgPicture, CellTextStopsAtTheCellsHeight) {
+  SvgPicture picture;
+  CellRecord r = Cell();  // 15 points high, 10-point text: a line and the start of another
+  Set(r.text, u"1\n2\n3\n4\n5\n6");
+  r.vertAlign = -4160;
+  picture.Add(r.Bytes());
+  auto texts = InLayer(Parse(picture), "texts", "text");
+  ASSERT_EQ(texts.size(), 2u) << Describe(texts);
+  EXPECT_EQ(texts[1]->AllText(), "2");
+}
+
 TEST(SvgPicture, RangesOfOneImportStackDownwards) {
   SvgPicture picture;
   picture.TableSize(1, 1);

@@ -710,6 +710,10 @@ void SvgPicture::AddCell(const CellRecord& r) {
     }
   }
   std::vector<Line> lines = LayOut(shown, shownStyle, r.wrapText != 0, std::max(bw, 1.0));
+  // The host clips a cell's text at its edges: lines beyond the cell's height are not drawn,
+  // which also bounds what one record can add to the picture.
+  std::size_t fit = static_cast<std::size_t>(std::min(bh / (base.size * 1.2), 4096.0)) + 1;
+  if (lines.size() > fit) lines.resize(fit);
   WriteLines(t.texts, lines, base, bx, by, std::max(bw, 0.0), bh, horz, r.vertAlign, transform);
 }
 
@@ -978,7 +982,9 @@ void SvgPicture::AddShape(const ShapeRecord& r) {
     } else {
       std::u16string plain(text);
       std::vector<const TextStyle*> style(plain.size(), &base);
-      WriteLines(o, LayOut(plain, style, true, bw), base, bx, by, bw, bh, horz, vert, turn);
+      std::vector<Line> lines = LayOut(plain, style, true, bw);
+      if (lines.size() > 256) lines.resize(256);  // text that overflows a shape: enough of it to see
+      WriteLines(o, lines, base, bx, by, bw, bh, horz, vert, turn);
     }
   }
   o += "</g>\n";
