@@ -106,7 +106,7 @@ void COptionsSheet::OnInitDialog() {
 
 bool COptionsSheet::OnCommand(std::int32_t id, std::uint16_t code) {
   switch (id) {
-    case platform::IDHELP: OpenHelp(); return true;
+    case platform::kIdHelp: OpenHelp(); return true;
     case kTemplateButton: ShowTemplateMenu(); return true;
     case resources::ID_LOAD_FROM_FILE: LoadFromFile(); return true;
     case resources::ID_SAVE_TO_FILE: SaveToFile(); return true;

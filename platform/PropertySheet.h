@@ -28,8 +28,8 @@
 namespace vellicor::platform {
 
 // Buttons of the sheet frame.
-constexpr std::int32_t IDHELP = 9;
-constexpr std::int32_t ID_APPLY_NOW = 0x3021;
+constexpr std::int32_t kIdHelp = 9;
+constexpr std::int32_t kIdApplyNow = 0x3021;
 
 // The sheet frame while it is up.
 class PropertySheetWindow {
@@ -43,7 +43,7 @@ class PropertySheetWindow {
   virtual bool SetActivePage(std::int32_t index) = 0;
   // The page's window; null until the page has been created.
   virtual DialogWindow* PageWindow(std::int32_t index) = 0;
-  // A button of the frame (IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP or one added), in the frame's
+  // A button of the frame (IDOK, IDCANCEL, kIdApplyNow, kIdHelp or one added), in the frame's
   // client coordinates, pixels; empty when there is no such button.
   virtual Rect ButtonRect(std::int32_t id) const = 0;
   // Adds a visible child push button with the frame's font; its clicks come to the sheet as
@@ -71,7 +71,7 @@ class PropertySheetHandler {
   virtual bool PageApply(std::int32_t index) = 0;
   // Cancel: the page forgets its changes.
   virtual void PageReset(std::int32_t index) = 0;
-  // A command to the frame (an added button, a menu command, IDHELP); true when handled.
+  // A command to the frame (an added button, a menu command, kIdHelp); true when handled.
   virtual bool SheetCommand(std::int32_t id, std::uint16_t code) = 0;
 };
 

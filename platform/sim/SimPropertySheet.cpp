@@ -33,8 +33,8 @@ SimSheet::SimSheet(std::u16string_view caption, std::span<const resources::Dialo
     pageHandlers_.push_back(std::make_unique<PageHandler>(*this, handler, static_cast<std::int32_t>(i)));
   buttons_ = {{IDOK, u"OK", kOk, true},
               {IDCANCEL, u"Cancel", kCancel, true},
-              {ID_APPLY_NOW, u"&Apply", kApply, false},
-              {IDHELP, u"Help", kHelp, true}};
+              {kIdApplyNow, u"&Apply", kApply, false},
+              {kIdHelp, u"Help", kHelp, true}};
 }
 
 SimSheet::~SimSheet() = default;
@@ -116,7 +116,7 @@ bool SimSheet::ClickCancel() {
   return true;
 }
 
-bool SimSheet::ClickHelp() { return SendCommand(IDHELP); }
+bool SimSheet::ClickHelp() { return SendCommand(kIdHelp); }
 
 bool SimSheet::ClickButton(std::int32_t id) {
   for (const auto& b : buttons_)

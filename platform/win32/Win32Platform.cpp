@@ -3,7 +3,7 @@
 namespace vellicor::platform::win32 {
 
 Win32Platform::Win32Platform(void* module)
-    : windows(module), shell(module), ui(module), dialogs(module), resources(module) {
+    : windows(module), shell(module), ui(module), dialogs(module), resources(module), sheets(module) {
   services_.windows = &windows;
   services_.registry = &registry;
   services_.shell = &shell;
@@ -13,6 +13,10 @@ Win32Platform::Win32Platform(void* module)
   services_.dialogs = &dialogs;
   services_.resources = &resources;
   services_.clipboard = &clipboard;
+  services_.sheets = &sheets;
+  services_.commonDialogs = &commonDialogs;
+  services_.sharedMemory = &sharedMemory;
+  services_.fileReader = &fileReader;
   previous_ = Install(services_);
 }
 

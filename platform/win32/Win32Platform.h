@@ -13,10 +13,14 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32CommonDialogs.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FileReader.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32PropertySheet.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Resources.h"
+#include "platform/win32/Win32SharedMemory.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/Win32Windows.h"
@@ -43,6 +47,10 @@ class Win32Platform {
   Win32Dialogs dialogs;
   Win32Resources resources;
   Win32Clipboard clipboard;
+  Win32PropertySheets sheets;
+  Win32CommonDialogs commonDialogs;
+  Win32SharedMemory sharedMemory;
+  Win32FileReader fileReader;
 
  private:
   Services services_;

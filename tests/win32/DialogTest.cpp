@@ -96,6 +96,7 @@ TEST_F(Dialogs, ControlsByIdAndRealClicks) {
 
 TEST_F(Dialogs, EveryTemplateRunsModallyAndTheCloseBoxCancels) {
   for (const auto& t : resources::Dialogs()) {
+    if (t.style & WS_CHILD) continue;  // property pages run inside a sheet (OptionsSheetTest)
     SCOPED_TRACE(std::string(t.caption.begin(), t.caption.end()));
     Played dialog(t, [](HWND hwnd) { PostMessageW(hwnd, WM_CLOSE, 0, 0); });
     dialog.onInit = [&](platform::DialogWindow& w) {

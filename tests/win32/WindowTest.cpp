@@ -70,8 +70,9 @@ TEST(DialogTemplate, EveryTemplateBuildsARealDialog) {
   for (const auto& dialog : resources::Dialogs()) {
     SCOPED_TRACE(text::ToUtf8(dialog.caption));
     platform::win32::DialogTemplateBytes bytes(dialog);
+    HWND parent = (dialog.style & WS_CHILD) ? GetDesktopWindow() : nullptr;  // a property page needs one
     HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
-                                           nullptr, &QuietDialog, 0);
+                                           parent, &QuietDialog, 0);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(WindowText(hwnd), Wide(dialog.caption));
     // The system adds the 3-D look and sibling clipping to every dialog.
@@ -88,7 +89,12 @@ TEST(DialogTemplate, EveryTemplateBuildsARealDialog) {
       EXPECT_EQ(_wcsicmp(ClassOf(item).c_str(), Wide(control.className).c_str()), 0);
       EXPECT_EQ(WindowText(item), Wide(control.text));
       EXPECT_EQ(GetWindowLongW(item, GWL_STYLE) & WS_CHILD, WS_CHILD);
-      EXPECT_EQ(static_cast<std::uint32_t>(GetWindowLongW(item, GWL_STYLE)) & control.style, control.style);
+      // A combo box hands its scroll bar to its drop-down list; an edit's border becomes a
+      // sunken edge.
+      std::uint32_t kept = control.style;
+      if (control.className == resources::kComboBoxClass) kept &= ~WS_VSCROLL;
+      if (control.className == resources::kEditClass) kept &= ~WS_BORDER;
+      EXPECT_EQ(static_cast<std::uint32_t>(GetWindowLongW(item, GWL_STYLE)) & kept, kept);
     }
     DestroyWindow(hwnd);
   }

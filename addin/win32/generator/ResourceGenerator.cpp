@@ -23,6 +23,8 @@
 #include "base/text/Utf16.h"
 #include "resources/ButtonBitmap.h"
 #include "resources/Dialogs.h"
+#include "resources/Menus.h"
+#include "resources/Strings.h"
 #include "resources/RegistrarScript.h"
 
 namespace {
@@ -119,7 +121,9 @@ std::string Hex(std::uint32_t v) {
 constexpr std::uint32_t kWsChild = 0x40000000u;
 
 void WriteDialog(std::ostream& out, const resources::DialogTemplate& d, resources::Language language) {
+  // A name that is not one word (the pages' names hold dashes) is written quoted.
   std::string id = d.number ? std::to_string(d.number) : Utf8(d.name);
+  if (!d.number && id.find('-') != std::string::npos) id = "\"" + id + "\"";
   out << id << " DIALOG 0, 0, " << d.width << ", " << d.height << "\n";
   out << "STYLE " << Hex(d.style) << "\n";
   out << "CAPTION " << RcString(resources::Caption(d, language)) << "\n";
@@ -133,6 +137,24 @@ void WriteDialog(std::ostream& out, const resources::DialogTemplate& d, resource
     if (!(style & resources::WS_VISIBLE)) out << " | NOT 0x10000000";
     out << ", " << c.x << ", " << c.y << ", " << c.width << ", " << c.height << "\n";
   }
+  out << "END\n\n";
+}
+
+void WriteMenu(std::ostream& out, const resources::MenuResource& menu, resources::Language language) {
+  out << menu.number << " MENU\nBEGIN\n";
+  for (const auto& popup : menu.popups) {
+    out << "  POPUP " << RcString(resources::Text(popup, language)) << "\n  BEGIN\n";
+    for (const auto& item : popup.items)
+      out << "    MENUITEM " << RcString(resources::Text(item, language)) << ", " << item.command << "\n";
+    out << "  END\n";
+  }
+  out << "END\n\n";
+}
+
+void WriteStrings(std::ostream& out, resources::Language language) {
+  out << "STRINGTABLE\nBEGIN\n";
+  for (const auto& s : resources::Strings())
+    out << "  " << s.id << ", " << RcString(resources::LoadString(s.id, language)) << "\n";
   out << "END\n\n";
 }
 
@@ -159,6 +181,8 @@ std::string ResourceScript(const std::string& tlb, const std::string& officeTlb,
     out << "// Language " << static_cast<unsigned>(language) << "\n";
     out << LanguageStatement(language) << "\n\n";
     for (const auto& d : resources::Dialogs()) WriteDialog(out, d, language);
+    for (const auto& m : resources::Menus()) WriteMenu(out, m, language);
+    WriteStrings(out, language);
   }
 
   // File and product version, from the project's version (major.minor.patch).
