@@ -66,6 +66,29 @@ TEST_F(LayerPage, AColourLineReplacesThePickersWith257Entries) {
   EXPECT_EQ(Dword(u"ThickColorIndex"), 257);
 }
 
+TEST_F(LayerPage, AMappingWithoutTerminatorEndsWhereItsBytesEnd) {
+  // An odd byte count and no NUL: the text ends with the last whole character.
+  std::u16string line = std::u16string(kLayerTag) + u"|Last";
+  std::vector<std::uint8_t> bytes;
+  for (char16_t c : line) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  bytes.push_back(0x41);
+  sim_.sharedMemory.Publish(options::kDrawingDataMapping, bytes);
+  Open([&](SimSheet& s) {
+    EXPECT_THAT(Items(*s.Page(0), IDC_TEXT_LAYER), ElementsAre(u"Last"));
+    s.ClickCancel();
+  });
+  // An empty text leaves the lists as they are.
+  sim_.sharedMemory.Publish(options::kDrawingDataMapping, {0, 0, 0x41, 0});
+  Open([&](SimSheet& s) {
+    EXPECT_EQ(s.Page(0)->ComboCount(IDC_TEXT_LAYER), 0);
+    EXPECT_EQ(s.Page(0)->ComboCount(IDC_BOLD_COLOUR), 256);
+    s.ClickCancel();
+  });
+}
+
 TEST_F(LayerPage, WithoutDrawingDataThePickersOfferTheColourIndexList) {
   Open([&](SimSheet& s) {
     SimDialog& p = *s.Page(0);
