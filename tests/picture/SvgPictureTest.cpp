@@ -24,6 +24,10 @@
 #include "tools/companion/SvgPicture.h"
 #include "tools/vellicor/ImportCommand.h"
 
+// librsvg draws text through fontconfig, which keeps its font configuration for the life of the
+// process; LeakSanitizer (the asan build) would report that as a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace vellicor::companion {
 namespace {
 
@@ -249,7 +253,8 @@ TEST(SvgPicture, CellTextStopsAtTheCellsHeight) {
   Set(r.text, u"1\n2\n3\n4\n5\n6");
   r.vertAlign = -4160;
   picture.Add(r.Bytes());
-  auto texts = InLayer(Parse(picture), "texts", "text");
+  XmlDocument doc = Parse(picture);
+  auto texts = InLayer(doc, "texts", "text");
   ASSERT_EQ(texts.size(), 2u) << Describe(texts);
   EXPECT_EQ(texts[1]->AllText(), "2");
 }
