@@ -13,11 +13,8 @@ namespace vellicor::platform {
 namespace {
 
 std::u16string AppTitle() {
-  std::u16string path = Current().shell ? Current().shell->ModulePath() : std::u16string();
-  std::u16string_view name = path;
-  if (auto slash = name.find_last_of(u"\\/"); slash != std::u16string_view::npos) name = name.substr(slash + 1);
-  if (auto dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(0, dot);
-  return name.empty() ? std::u16string(u"Vellicor") : std::u16string(name);
+  std::u16string title = ModuleTitle();
+  return title.empty() ? std::u16string(u"Vellicor") : title;
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }

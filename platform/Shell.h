@@ -27,4 +27,10 @@ class Shell {
   virtual std::optional<std::u16string> SystemMessage(HRESULT hr) = 0;
 };
 
+// File name without folder and extension, for either separator.
+std::u16string_view FileStem(std::u16string_view path);
+// The caption of the add-in's message boxes: "Vellicor" for ...\Vellicor.dll (the installed
+// shell's module path; "Vellicor" when no shell is installed).
+std::u16string ModuleTitle();
+
 }  // namespace vellicor::platform

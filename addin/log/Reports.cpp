@@ -5,18 +5,6 @@
 
 namespace vellicor {
 
-std::u16string_view FileStem(std::u16string_view path) {
-  auto slash = path.find_last_of(u"\\/");
-  std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-  auto dot = name.rfind(u'.');
-  return dot == std::u16string_view::npos ? name : name.substr(0, dot);
-}
-
-std::u16string ModuleTitle() {
-  auto* shell = platform::Current().shell;
-  return shell ? std::u16string(FileStem(shell->ModulePath())) : std::u16string(u"Vellicor");
-}
-
 void ShowReport(std::u16string_view text) {
   if (auto* ui = platform::Current().ui) ui->MessageBox(text, ModuleTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "base/com/ComError.h"
+#include "platform/Shell.h"
 
 namespace vellicor {
 
-// "Vellicor" for ...\Vellicor.dll.
-std::u16string ModuleTitle();
+using platform::ModuleTitle;  // the caption of the boxes below
 
 // An OK box with the warning icon; waits until the user closes it.
 void ShowReport(std::u16string_view text);
@@ -21,7 +21,6 @@ int AskQuestion(std::u16string_view text);
 // 0x8004FFFF (the code minus 0x80040200), else "Unknown error 0x%0lX".
 std::u16string ComErrorText(HRESULT hr);
 
-// File name without folder and extension, for either separator.
-std::u16string_view FileStem(std::u16string_view path);
+using platform::FileStem;
 
 }  // namespace vellicor
