@@ -25,6 +25,7 @@ SimPlatform::~SimPlatform() { Install(previous_); }
 
 void SimPlatform::UseFiles(FileSystem& f) { services_.files = &f; Reinstall(); }
 void SimPlatform::UseClock(Clock& c) { services_.clock = &c; Reinstall(); }
+void SimPlatform::UseSharedMemory(SharedMemory& s) { services_.sharedMemory = &s; Reinstall(); }
 void SimPlatform::Reinstall() { Install(services_); }
 
 }  // namespace vellicor::platform::sim

@@ -29,6 +29,8 @@ class SimPlatform {
   // Swaps the file system (for example to real files on disk).
   void UseFiles(FileSystem& files);
   void UseClock(Clock& clock);
+  // Swaps the named shared memory (for example to blocks other processes publish).
+  void UseSharedMemory(SharedMemory& shared);
 
   MemoryRegistryStore memoryStore;
   SimRegistry registry;

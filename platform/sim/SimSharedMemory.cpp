@@ -11,7 +11,7 @@ std::optional<std::vector<std::uint8_t>> SimSharedMemory::ReadNamed(std::u16stri
   return std::vector<std::uint8_t>(it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void SimSharedMemory::PublishText(std::u16string_view name, std::u16string_view text) {
+std::vector<std::uint8_t> TextBlock(std::u16string_view text) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve((text.size() + 1) * 2);
   for (char16_t c : text) {
@@ -20,7 +20,7 @@ void SimSharedMemory::PublishText(std::u16string_view name, std::u16string_view 
   }
   bytes.push_back(0);
   bytes.push_back(0);
-  Publish(name, std::move(bytes));
+  return bytes;
 }
 
 }  // namespace vellicor::platform::sim

@@ -9,12 +9,14 @@
 
 namespace vellicor::platform::sim {
 
+// A text as the companion publishes it: UTF-16LE with a terminating NUL.
+std::vector<std::uint8_t> TextBlock(std::u16string_view text);
+
 class SimSharedMemory final : public SharedMemory {
  public:
   std::optional<std::vector<std::uint8_t>> ReadNamed(std::u16string_view name, std::size_t limit) override;
 
-  // Publishes a text as the companion does: UTF-16LE with a terminating NUL.
-  void PublishText(std::u16string_view name, std::u16string_view text);
+  void PublishText(std::u16string_view name, std::u16string_view text) { Publish(name, TextBlock(text)); }
   void Publish(std::u16string_view name, std::vector<std::uint8_t> bytes) { blocks[std::u16string(name)] = std::move(bytes); }
   void Remove(std::u16string_view name) { blocks.erase(std::u16string(name)); }
 

@@ -1,14 +1,21 @@
 // `vellicor options`: settings written by name and shown through the pages, option files saved
-// and loaded through the sheet into a settings file, and the refusals.
+// and loaded through the sheet into a settings file, and the refusals; `vellicor companion`
+// publishing the drawing data that the sheet shows.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "options/DrawingData.h"
+#include "platform/sim/posix/RuntimeSharedMemory.h"
+#include "tools/vellicor/CompanionCommand.h"
 #include "tools/vellicor/OptionsCommand.h"
 
 namespace vellicor::tool {
@@ -24,6 +31,8 @@ class OptionsCommand : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     settings_ = Path("registry.reg");
+    // Drawing data only from the companions of this test.
+    ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   }
   ~OptionsCommand() override { fs::remove_all(dir_); }
 
@@ -89,6 +98,7 @@ TEST_F(OptionsCommand, DefaultsShowEveryPage) {
            "Other / Rotation Degree: 0",
            "Other / Link Path Type: Full path",
            "Other / Offset Decenders: off",
+           "Other / Offset Decenders / text: gjqpy (disabled)",
            "Other / Line Spacing: 1.16 (disabled)",
        })
     EXPECT_TRUE(Has(lines, line)) << line << "\n" << out_.str();
@@ -96,6 +106,21 @@ TEST_F(OptionsCommand, DefaultsShowEveryPage) {
   EXPECT_FALSE(fs::exists(settings_));
   ASSERT_EQ(Run({"save", Path("defaults.opt")}), 0) << err_.str();
   EXPECT_FALSE(fs::exists(settings_));
+}
+
+// Every line names its field once: a check box that labels the field after it (its text ends in
+// a colon) must not lend that field its own name, whatever the page's state.
+TEST_F(OptionsCommand, EveryFieldIsNamedOnce) {
+  for (const char* shift : {"0", "1"}) {
+    SCOPED_TRACE(shift);
+    ASSERT_EQ(Run({"set", std::string("HasShiftChar=") + shift}), 0) << err_.str();
+    auto lines = Show();
+    std::set<std::string> names;
+    for (const auto& l : lines) EXPECT_TRUE(names.insert(l.substr(0, l.find(": "))).second) << l << "\n" << out_.str();
+    EXPECT_TRUE(Has(lines, std::string("Other / Offset Decenders: ") + (*shift == '1' ? "on" : "off"))) << out_.str();
+    EXPECT_TRUE(Has(lines, std::string("Other / Offset Decenders / text: gjqpy") + (*shift == '1' ? "" : " (disabled)")))
+        << out_.str();
+  }
 }
 
 TEST_F(OptionsCommand, SetThenShow) {
@@ -201,6 +226,71 @@ TEST_F(OptionsCommand, ARefusedFileLeavesTheStoreUntouched) {
     EXPECT_EQ(Slurp(settings_), before);
   }
   EXPECT_TRUE(Has(Show(), "Layer & Color / Border: Walls"));
+}
+
+// `vellicor companion` in a process of its own plays the CAD side: while it runs, the sheet lists
+// its drawing's colours (the pickers show the drawing's entry "0" instead of "Red"); stopped, it
+// takes them away.
+TEST_F(OptionsCommand, ShowsTheDrawingDataACompanionProcessPublishes) {
+  std::string data = Path("drawing.txt");
+  Put(data, "9E8AD1F9-1A5E-48c9-BB9E-20FBA39AA9DB|0|*Walls|Doors\r\n"
+            "0D48CF1C-0FF1-4e58-B770-C6D63E9BF408|255|65280|16711680\r\n");
+  CompanionArguments companion;
+  ASSERT_EQ(ParseCompanionArguments({"--drawing-data", data}, companion), "");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ostringstream out, err;
+    ::_exit(RunCompanion(companion, out, err));
+  }
+  // Published once the block is there.
+  platform::sim::RuntimeSharedMemory shared;
+  for (int i = 0; i < 500 && !shared.ReadNamed(options::kDrawingDataMapping, 1); ++i) ::usleep(20000);
+  EXPECT_TRUE(Has(Show(), "Layer & Color / Thin: 0 (disabled)")) << out_.str();
+
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(Has(Show(), "Layer & Color / Thin: Red (disabled)")) << out_.str();
+}
+
+TEST_F(OptionsCommand, CompanionRefusesWhatItCannotPublish) {
+  Put(Path("latin1.txt"), "Caf\xE9\n");
+  Put(Path("large.txt"), std::string((4u << 20) + 1, 'x'));
+  struct Case {
+    std::vector<std::string> args;
+    int status;  // -1: refused by the parser
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, -1, "needs --drawing-data"},
+      {{"--drawing-data"}, -1, "needs a value"},
+      {{"--drawing-data", "x", "--seconds", "0"}, -1, "--seconds"},
+      {{"--drawing-data", "x", "--seconds", "nan"}, -1, "--seconds"},
+      {{"--drawing-data", "x", "--stay"}, -1, "unknown"},
+      {{"--drawing-data", Path("missing.txt")}, 2, "cannot read"},
+      {{"--drawing-data", Path("latin1.txt")}, 2, "is not UTF-8 text (byte 3)"},
+      {{"--drawing-data", Path("large.txt")}, 2, "larger than 4 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+    CompanionArguments companion;
+    std::string problem = ParseCompanionArguments(c.args, companion);
+    std::ostringstream out, err;
+    int status = problem.empty() ? RunCompanion(companion, out, err) : -1;
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE((problem + err.str()).find(c.message), std::string::npos) << problem << err.str();
+  }
+  // A folder the companion may not use.
+  fs::create_directories(dir_ / "vellicor");
+  fs::permissions(dir_ / "vellicor", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  CompanionArguments companion;
+  Put(Path("drawing.txt"), "text\n");
+  ASSERT_EQ(ParseCompanionArguments({"--drawing-data", Path("drawing.txt"), "--seconds", "1"}, companion), "");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCompanion(companion, out, err), 3);
+  EXPECT_NE(err.str().find("not closed to other users"), std::string::npos) << err.str();
 }
 
 TEST_F(OptionsCommand, BadArgumentsAreRefused) {

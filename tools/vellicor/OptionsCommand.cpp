@@ -1,11 +1,13 @@
 #include "tools/vellicor/OptionsCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 
 #include "base/text/Utf16.h"
@@ -14,6 +16,7 @@
 #include "options/SettingsStore.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/posix/RegFileStore.h"
+#include "platform/sim/posix/RuntimeSharedMemory.h"
 #include "resources/Dialogs.h"
 #include "resources/Menus.h"
 
@@ -26,7 +29,8 @@ std::string OptionsUsageText() {
       "       vellicor options save FILE.opt [--settings FILE]\n"
       "       vellicor options load FILE.opt [--settings FILE]\n"
       "\n"
-      "Runs the options sheet without a screen over the settings store.\n"
+      "Runs the options sheet without a screen over the settings store. The layer and colour\n"
+      "lists come from the drawing data that a `vellicor companion` publishes.\n"
       "  show   prints every page's fields as the pages show them, one \"Page / label: value\"\n"
       "         line each (\"(disabled)\" after a field the page has greyed out)\n"
       "  set    writes settings by their value name (for example BorderLayer=Walls) into the key\n"
@@ -141,11 +145,30 @@ std::string Number(double v) {
   return s.str();
 }
 
+// The group box a control lies in (its top-left corner inside the box), or null.
+const resources::ControlTemplate* GroupOf(const resources::ControlTemplate& c,
+                                          std::span<const resources::ControlTemplate> controls) {
+  for (const auto& g : controls) {
+    if (g.className != resources::kButtonClass || (g.style & 0xF) != resources::BS_GROUPBOX || &g == &c) continue;
+    if (c.x >= g.x && c.x < g.x + g.width && c.y >= g.y && c.y < g.y + g.height) return &g;
+  }
+  return nullptr;
+}
+
 // One page's visible fields, in the order of its template: an edit or combo box under the label
 // before it, a check box as on/off, a radio group as its checked button under the group's title.
+// A check box whose text ends in a colon labels the field after it, which is then shown as
+// "label / text" so that no line names the check box twice. A label that the page uses twice
+// (one in each of two group boxes) is named with its group box's title in front.
 void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName, std::ostream& out) {
+  struct Line {
+    std::string name, value;
+    const resources::ControlTemplate* control;
+  };
+  std::vector<Line> lines;
   std::string label, group;
-  for (const auto& c : page.Template().controls) {
+  const auto controls = page.Template().controls;
+  for (const auto& c : controls) {
     const platform::sim::SimControl* sc = page.Control(c.id);
     if (!sc || !sc->visible) continue;
     std::uint32_t kind = sc->style & 0xF;
@@ -158,10 +181,11 @@ void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName
         group = Visible(sc->text, true);
         label.clear();
       } else if (kind == resources::BS_AUTOCHECKBOX) {
-        label = Visible(sc->text, true);
-        out << pageName << " / " << label << ": " << (sc->checked ? "on" : "off") << suffix << "\n";
+        std::string text = Visible(sc->text, true);
+        lines.push_back({text, (sc->checked ? "on" : "off") + suffix, &c});
+        label = Visible(sc->text, false) != text ? text + " / text" : std::string();
       } else if (kind == resources::BS_AUTORADIOBUTTON) {
-        if (sc->checked) out << pageName << " / " << group << ": " << Visible(sc->text, true) << suffix << "\n";
+        if (sc->checked) lines.push_back({group, Visible(sc->text, true) + suffix, &c});
       }
     } else if (sc->IsCombo()) {
       std::u16string value;
@@ -171,12 +195,19 @@ void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName
       } else {
         value = sc->text;
       }
-      out << pageName << " / " << name << ": " << text::ToUtf8(value) << suffix << "\n";
+      lines.push_back({name, text::ToUtf8(value) + suffix, &c});
       label.clear();
     } else if (sc->IsEdit()) {
-      out << pageName << " / " << name << ": " << text::ToUtf8(sc->text) << suffix << "\n";
+      lines.push_back({name, text::ToUtf8(sc->text) + suffix, &c});
       label.clear();
     }
+  }
+  for (const auto& l : lines) {
+    std::string name = l.name;
+    auto same = std::count_if(lines.begin(), lines.end(), [&](const Line& o) { return o.name == l.name; });
+    if (same > 1)
+      if (const auto* g = GroupOf(*l.control, controls)) name = Visible(g->text, true) + " / " + name;
+    out << pageName << " / " << name << ": " << l.value << "\n";
   }
 }
 
@@ -314,8 +345,11 @@ int RunOptions(const OptionsArguments& o, std::ostream& out, std::ostream& err) 
   platform::sim::SimPlatform sim(pending ? static_cast<RegistryStore*>(&*pending) : &store);
   platform::sim::DiskFiles files;
   platform::sim::SystemClock clock;
+  // The drawing data comes from the CAD side's process (`vellicor companion`).
+  platform::sim::RuntimeSharedMemory shared;
   sim.UseFiles(files);
   sim.UseClock(clock);
+  sim.UseSharedMemory(shared);
   sim.shell.documents = DocumentsFolder();
   sim.shell.modulePath = u"Vellicor.dll";
   CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
