@@ -164,11 +164,10 @@ class ChartReader {
       });
       count_();
       auto at = static_cast<std::size_t>(*idx);
-      // Points come in index order; a gap holds empty points (bounded: each costs a count).
-      while (out.size() < at) {
-        count_();
-        out.emplace_back();
-      }
+      // Points come in index order; a gap holds empty points. Each is counted before any is
+      // made, so an index far beyond the budget is refused without allocating the gap.
+      for (std::size_t n = out.size(); n < at; ++n) count_();
+      if (out.size() < at) out.resize(at);
       if (out.size() == at) out.push_back(std::move(v));
       else out[at] = std::move(v);
     });

@@ -195,29 +195,29 @@ std::string ZipArchive::Read(const ZipEntry& entry) {
   ReadAt(entry.localHeaderOffset + sizeof local, localName.data(), localName.size());
   if (localName != entry.name) throw fail("the local header does not match the central directory");
 
-  std::uint64_t entryLimit = std::min(limits_.maxEntryBytes, limits_.maxTotalBytes - std::min(totalRead_, limits_.maxTotalBytes));
+  // The declared size is held to the limits before anything is allocated or inflated, and the
+  // entry must then produce exactly that many bytes: inflating stops at the first byte beyond
+  // it, so whatever the archive claims, an entry costs no more than the limits allow.
+  const std::uint64_t declared = entry.uncompressedSize;
+  if (declared > limits_.maxEntryBytes)
+    throw fail("uncompressed size exceeds the per-part limit of " + Mib(limits_.maxEntryBytes));
+  if (declared > limits_.maxTotalBytes - std::min(totalRead_, limits_.maxTotalBytes))
+    throw fail("uncompressed size of the workbook exceeds the limit of " + Mib(limits_.maxTotalBytes));
+  if (declared > limits_.ratioGraceBytes && declared / std::max<std::uint64_t>(entry.compressedSize, 1) > limits_.maxRatio)
+    throw fail("compression ratio exceeds " + std::to_string(limits_.maxRatio) + ":1 (zip bomb?)");
   auto checkSize = [&](std::uint64_t produced) {
-    if (produced > limits_.maxEntryBytes)
-      throw fail("uncompressed size exceeds the per-part limit of " + Mib(limits_.maxEntryBytes));
-    if (produced > entryLimit)
-      throw fail("uncompressed size of the workbook exceeds the limit of " + Mib(limits_.maxTotalBytes));
-    if (produced > limits_.ratioGraceBytes && produced / std::max<std::uint64_t>(entry.compressedSize, 1) > limits_.maxRatio)
-      throw fail("compression ratio exceeds " + std::to_string(limits_.maxRatio) + ":1 (zip bomb?)");
+    if (produced > declared)
+      throw fail("the entry inflates to more than its declared size of " + std::to_string(declared) + " bytes (zip bomb?)");
   };
 
   std::string out;
-  // The declared size is a hint for the one allocation, within what the limits would let this
-  // entry produce; a lie costs no more than an honest entry of that size (the result must match
-  // the declared size anyway), and an entry that keeps to it never reallocates.
-  std::uint64_t plausible = std::max<std::uint64_t>(limits_.ratioGraceBytes, entry.compressedSize * limits_.maxRatio);
-  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({entry.uncompressedSize, entryLimit, plausible})));
+  out.reserve(static_cast<std::size_t>(declared));
   std::uint64_t remaining = entry.compressedSize;
   std::uint64_t offset = dataOffset;
   std::vector<unsigned char> in(kChunk);
 
   if (entry.method == 0) {
     if (entry.compressedSize != entry.uncompressedSize) throw fail("stored entry with differing sizes");
-    checkSize(entry.compressedSize);
     while (remaining > 0) {
       std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunk));
       ReadAt(offset, in.data(), n);

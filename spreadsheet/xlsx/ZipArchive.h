@@ -1,8 +1,8 @@
 // The zip container of a workbook package: central directory, stored and deflated entries.
 //
-// Only the central directory is trusted for where entries are; declared sizes are never
-// trusted for memory: inflating stops the moment a limit is crossed, and every entry is checked
-// against its CRC and declared size once inflated. Encrypted entries, split archives and
+// Only the central directory is trusted for where entries are. An entry's declared size is held
+// to the limits before anything is allocated, inflating stops at the first byte beyond it, and
+// every entry is checked against its CRC and declared size once inflated. Encrypted entries, split archives and
 // compression methods other than stored and deflate are refused. ZIP64 records are read.
 #pragma once
 
@@ -27,7 +27,7 @@ struct ZipLimits {
   std::uint64_t maxEntryBytes = 256ull << 20;   // uncompressed bytes of one entry
   std::uint64_t maxTotalBytes = 1ull << 30;     // uncompressed bytes of all entries read
   std::uint64_t maxRatio = 500;                 // uncompressed / compressed bytes of an entry ...
-  std::uint64_t ratioGraceBytes = 4ull << 20;   // ... once the entry has produced this much
+  std::uint64_t ratioGraceBytes = 4ull << 20;   // ... of an entry larger than this
 };
 
 struct ZipEntry {

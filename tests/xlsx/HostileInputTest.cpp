@@ -42,13 +42,25 @@ std::vector<ZipItem> ItemsWith(ZipItem replacement) {
 const std::string kSheet = "xl/worksheets/sheet1.xml";
 
 TEST(HostileInput, ZipBombIsStoppedByTheCompressionRatio) {
-  // 64 MiB of zeros deflate to about 64 KiB; the entry even claims to be small.
-  ZipItem bomb{kSheet, ""};
-  bomb.compressed = testing::DeflateZeros(64ull << 20);
-  bomb.declaredSize = 100;
-  std::string error = ErrorOf(testing::MakeZip(ItemsWith(bomb)));
-  EXPECT_THAT(error, StartsWith("book.xlsx: xl/worksheets/sheet1.xml: "));
-  EXPECT_THAT(error, HasSubstr("compression ratio exceeds 500:1 (zip bomb?)"));
+  // 64 MiB of zeros deflate to about 64 KiB. Told as it is, the size is refused before anything
+  // is inflated; a bomb that claims to be small is stopped at the first byte beyond its claim.
+  struct Case {
+    std::uint32_t declared;
+    const char* message;
+  };
+  const Case cases[] = {
+      {64u << 20, "compression ratio exceeds 500:1 (zip bomb?)"},
+      {100, "the entry inflates to more than its declared size of 100 bytes (zip bomb?)"},
+  };
+  const std::string zeros = testing::DeflateZeros(64ull << 20);
+  for (const Case& c : cases) {
+    ZipItem bomb{kSheet, ""};
+    bomb.compressed = zeros;
+    bomb.declaredSize = c.declared;
+    std::string error = ErrorOf(testing::MakeZip(ItemsWith(bomb)));
+    EXPECT_THAT(error, StartsWith("book.xlsx: xl/worksheets/sheet1.xml: "));
+    EXPECT_THAT(error, HasSubstr(c.message));
+  }
 }
 
 TEST(HostileInput, ZipBombIsStoppedByThePartAndTotalSizes) {
@@ -91,7 +103,9 @@ TEST(HostileInput, DamagedArchives) {
   ZipItem badCrc{kSheet, Package::Worksheet("")};
   badCrc.declaredCrc = 12345;
   ZipItem badSize{kSheet, Package::Worksheet("")};
-  badSize.declaredSize = 0xFFFFFF00u;
+  badSize.declaredSize = static_cast<std::uint32_t>(badSize.data.size() + 1);
+  ZipItem longer{kSheet, Package::Worksheet("")};
+  longer.declaredSize = static_cast<std::uint32_t>(longer.data.size() - 1);
   ZipItem bzip2{kSheet, Package::Worksheet("")};
   bzip2.method = 12;
   std::vector<ZipItem> duplicate = ItemsWith({kSheet, Package::Worksheet("")});
@@ -108,6 +122,7 @@ TEST(HostileInput, DamagedArchives) {
       {"encrypted entry", testing::MakeZip(ItemsWith(encrypted)), "book.xlsx: xl/worksheets/sheet1.xml: the entry is encrypted"},
       {"crc", testing::MakeZip(ItemsWith(badCrc)), "xl/worksheets/sheet1.xml: CRC mismatch"},
       {"size", testing::MakeZip(ItemsWith(badSize)), "xl/worksheets/sheet1.xml: the uncompressed size differs from the one declared"},
+      {"longer than declared", testing::MakeZip(ItemsWith(longer)), "xl/worksheets/sheet1.xml: the entry inflates to more than its declared size"},
       {"method", testing::MakeZip(ItemsWith(bzip2)), "unsupported compression method 12"},
       {"duplicate", testing::MakeZip(duplicate), "duplicate entry in the archive"},
   };

@@ -39,28 +39,48 @@ std::string Deflate(const std::string& data) {
   return out;
 }
 
-std::string DeflateZeros(std::uint64_t size) {
+namespace {
+
+// Raw deflate of `size` zeros from a fresh stream, ended by a full flush (not final) or as the
+// last block.
+std::string DeflatePiece(std::size_t size, bool last) {
   z_stream zs{};
   if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
-  const std::string zeros(1 << 20, '\0');
-  std::string out, chunk(1 << 16, '\0');
-  std::uint64_t left = size;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    zs.avail_in = static_cast<uInt>(n);
-    left -= n;
-    int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
-      zs.avail_out = static_cast<uInt>(chunk.size());
-      rc = deflate(&zs, flush);
-      out.append(chunk.data(), chunk.size() - zs.avail_out);
-    } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
-  }
+  const std::string zeros(size, '\0');
+  std::string out(deflateBound(&zs, static_cast<uLong>(size)) + 16, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  zs.avail_in = static_cast<uInt>(size);
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&zs, last ? Z_FINISH : Z_FULL_FLUSH);
   deflateEnd(&zs);
+  if (rc != (last ? Z_STREAM_END : Z_OK) || zs.avail_in != 0) throw std::runtime_error("deflate");
+  out.resize(zs.total_out);
   return out;
+}
+
+}  // namespace
+
+// A full flush leaves the stream byte-aligned with nothing to refer back to, so one compressed
+// mebibyte can be repeated as often as needed: gigabytes cost milliseconds.
+std::string DeflateZeros(std::uint64_t size) {
+  constexpr std::size_t kPiece = 1 << 20;
+  const std::string piece = DeflatePiece(kPiece, false);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(size / kPiece + 1) * piece.size() + 64);
+  for (std::uint64_t left = size / kPiece; left > 0; --left) out += piece;
+  out += DeflatePiece(static_cast<std::size_t>(size % kPiece), true);
+  return out;
+}
+
+std::uint32_t Crc32OfZeros(std::uint64_t size) {
+  constexpr std::size_t kPiece = 1 << 20;
+  const std::string zeros(kPiece, '\0');
+  const uLong piece = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), kPiece);
+  uLong crc = 0;
+  for (std::uint64_t left = size / kPiece; left > 0; --left) crc = crc32_combine(crc, piece, kPiece);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(size % kPiece));
+  return static_cast<std::uint32_t>(crc);
 }
 
 std::string MakeZip(const std::vector<ZipItem>& items, bool zip64) {

@@ -24,6 +24,8 @@ struct ZipItem {
 
 // Raw deflate of `size` zero bytes, made in pieces: a zip bomb's payload.
 std::string DeflateZeros(std::uint64_t size);
+// The CRC-32 of `size` zero bytes, as a zip entry of them declares it.
+std::uint32_t Crc32OfZeros(std::uint64_t size);
 // Raw deflate of the text.
 std::string Deflate(const std::string& data);
 
