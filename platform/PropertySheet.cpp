@@ -46,7 +46,12 @@ int AppMessageBox(std::u16string_view text, std::uint32_t style) {
 void DataExchange::Text(std::int32_t id, std::u16string& value) {
   if (failed_) return;
   if (saving_) value = window_.ItemText(id);
-  else window_.SetItemText(id, value);
+  else PutText(id, value);
+}
+
+void DataExchange::PutText(std::int32_t id, std::u16string_view text) {
+  // An unchanged text is left alone: setting it would still tell the page that it changed.
+  if (window_.ItemText(id) != text) window_.SetItemText(id, text);
 }
 
 void DataExchange::Real(std::int32_t id, double& value) {
@@ -54,7 +59,7 @@ void DataExchange::Real(std::int32_t id, double& value) {
   if (!saving_) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    window_.SetItemText(id, std::u16string(buffer, buffer + std::char_traits<char>::length(buffer)));
+    PutText(id, std::u16string(buffer, buffer + std::char_traits<char>::length(buffer)));
     return;
   }
   if (!ParseReal(window_.ItemText(id), value)) {

@@ -101,6 +101,8 @@ class DataExchange {
   bool Failed() const { return failed_; }
   DialogWindow& Window() { return window_; }
 
+  // Texts are put into a control only when they differ from what it shows, as the system's
+  // edit fields report every new text as a change.
   void Text(std::int32_t id, std::u16string& value);
   // A real number: shown with 15 significant digits; read from the whole text ("Please enter a
   // number." otherwise).
@@ -114,6 +116,8 @@ class DataExchange {
   void Fail() { failed_ = true; }
 
  private:
+  void PutText(std::int32_t id, std::u16string_view text);
+
   DialogWindow& window_;
   bool saving_;
   bool failed_ = false;

@@ -64,6 +64,73 @@ constexpr ControlTemplate kLayerColorControls[] = {
     {IDC_BOLD_COLOUR, kComboBoxClass, u"", 167, 174, 72, 120, kColourPicker},
 };
 
+// The two groups have the same rows: the autofit choice, a list of common scales, a ratio typed
+// by hand, and the switch and button of the explicit sizes.
+constexpr ControlTemplate kScaleControls[] = {
+    {1300, kButtonClass, u"Cell Scale", 7, 7, 238, 92, kGroupBox, u"セルの尺度"},
+    {IDC_CELL_AUTOFIT, kButtonClass, u"Autofit cell to font height", 14, 19, 200, 10, kFirstRadio,
+     u"セルをフォントの高さに合わせる"},
+    {IDC_CELL_SCALE, kButtonClass, u"Scale", 14, 31, 100, 10, kRadio, u"尺度"},
+    {1301, kStaticClass, u"Scale:", 24, 46, 36, 8, kLabel | WS_GROUP, u"尺度:"},
+    {IDC_CELL_SCALE_LIST, kComboBoxClass, u"", 62, 44, 100, 150, kList},
+    {1302, kStaticClass, u"Custom:", 12, 64, 36, 8, kLabel, u"カスタム:"},
+    {IDC_CELL_DRAWING_UNITS, kEditClass, u"", 50, 62, 28, 12, kEdit},
+    {1303, kStaticClass, u"drawing units = ", 80, 64, 58, 8, kLabel, u"図面単位 = "},
+    {IDC_CELL_EXCEL_POINTS, kEditClass, u"", 140, 62, 28, 12, kEdit},
+    {1304, kStaticClass, u"Excel points", 170, 64, 72, 8, kLabel, u"Excel ポイント"},
+    {IDC_DEFINE_CELL_SIZES, kButtonClass, u"Set the column widths and row heights.", 14, 81, 180, 10, kCheck,
+     u"列の幅と行の高さを設定する。"},
+    {IDC_CELL_SIZES_BUTTON, kButtonClass, u"...", 200, 79, 40, 14, kButton, u"設定..."},
+    {1305, kButtonClass, u"Text Height", 7, 105, 238, 92, kGroupBox, u"文字の高さ"},
+    {IDC_FONT_AUTOFIT, kButtonClass, u"Autofit font height to cell", 14, 117, 200, 10, kFirstRadio,
+     u"文字の高さをセルに合わせる"},
+    {IDC_FONT_SCALE, kButtonClass, u"Scale", 14, 129, 100, 10, kRadio, u"尺度"},
+    {1306, kStaticClass, u"Scale:", 24, 144, 36, 8, kLabel | WS_GROUP, u"尺度:"},
+    {IDC_FONT_SCALE_LIST, kComboBoxClass, u"", 62, 142, 100, 150, kList},
+    {1307, kStaticClass, u"Custom:", 12, 162, 36, 8, kLabel, u"カスタム:"},
+    {IDC_FONT_DRAWING_UNITS, kEditClass, u"", 50, 160, 28, 12, kEdit},
+    {1308, kStaticClass, u"drawing units = ", 80, 162, 58, 8, kLabel, u"図面単位 = "},
+    {IDC_FONT_EXCEL_POINTS, kEditClass, u"", 140, 160, 28, 12, kEdit},
+    {1309, kStaticClass, u"Excel font points", 170, 162, 72, 8, kLabel, u"Excel 文字ポイント"},
+    {IDC_DEFINE_FONT_SIZES, kButtonClass, u"Set the text heights.", 14, 179, 180, 10, kCheck,
+     u"文字の高さを設定する。"},
+    {IDC_FONT_SIZES_BUTTON, kButtonClass, u"...", 200, 177, 40, 14, kButton, u"設定..."},
+};
+
+// The table-row check boxes (266 to 268) lie where "Border", "White Border" and "Shading" are:
+// the table kind shows one set or the other. "Mask Text" is never shown.
+constexpr ControlTemplate kObjectControls[] = {
+    {1320, kButtonClass, u"Table", 7, 7, 118, 42, kGroupBox, u"表"},
+    {IDC_ANONYMOUS_BLOCK, kButtonClass, u"Anonymous Block", 14, 19, 106, 10, kFirstRadio, u"無名ブロック"},
+    {IDC_AUTOCAD_TABLE, kButtonClass, u"AutoCAD Table", 14, 32, 106, 10, kRadio, u"AutoCAD テーブル"},
+    {1321, kButtonClass, u"Border", 128, 7, 117, 42, kGroupBox | WS_GROUP, u"罫線"},
+    {IDC_POLYLINE, kButtonClass, u"Polyline", 135, 19, 100, 10, kFirstRadio, u"ポリライン"},
+    {IDC_LINE, kButtonClass, u"Line", 135, 32, 100, 10, kRadio, u"線分"},
+    {1322, kButtonClass, u"Font", 7, 53, 238, 42, kGroupBox | WS_GROUP, u"フォント"},
+    {IDC_AUTOCAD_FONT, kButtonClass, u"AutoCAD Font", 14, 65, 90, 10, kFirstRadio, u"AutoCAD フォント"},
+    {IDC_EXCEL_FONT, kButtonClass, u"Excel Font", 14, 78, 90, 10, kRadio, u"Excel フォント"},
+    {1323, kStaticClass, u"Text Object:", 110, 66, 70, 8, kLabel | WS_GROUP, u"文字オブジェクト:"},
+    {IDC_TEXT_OBJECT, kComboBoxClass, u"", 182, 64, 58, 60, kList | CBS_SORT},
+    {IDC_MASK_TEXT, kButtonClass, u"Mask Text", 110, 79, 100, 10, WS_TABSTOP | BS_AUTOCHECKBOX, u"文字のマスク"},
+    {1324, kButtonClass, u"Import Object", 7, 99, 238, 94, kGroupBox, u"読み込むオブジェクト"},
+    {IDC_IMPORT_BORDER, kButtonClass, u"Border", 14, 111, 100, 10, kCheck | WS_GROUP, u"罫線"},
+    {IDC_IMPORT_WHITE_BORDER, kButtonClass, u"White Border", 24, 123, 90, 10, kCheck, u"白い罫線"},
+    {IDC_IMPORT_TEXT, kButtonClass, u"Text", 14, 135, 100, 10, kCheck, u"文字"},
+    {IDC_IMPORT_PATTERN, kButtonClass, u"Pattern", 14, 147, 100, 10, kCheck, u"パターン"},
+    {IDC_IMPORT_SHADING, kButtonClass, u"Shading", 14, 159, 100, 10, kCheck, u"網掛け"},
+    {IDC_IMPORT_WHITE_SHADING, kButtonClass, u"White Shading", 24, 171, 90, 10, kCheck, u"白い網掛け"},
+    {IDC_IMPORT_CHART, kButtonClass, u"Chart", 130, 111, 100, 10, kCheck, u"グラフ"},
+    {IDC_IMPORT_PICTURE, kButtonClass, u"Picture", 130, 123, 100, 10, kCheck, u"画像"},
+    {IDC_IMPORT_AUTOSHAPE, kButtonClass, u"AutoShape", 130, 135, 100, 10, kCheck, u"オートシェイプ"},
+    {IDC_IMPORT_FORM_CONTROL, kButtonClass, u"Form Control", 130, 147, 100, 10, kCheck, u"フォーム コントロール"},
+    {IDC_TABLE_HAS_TITLE, kButtonClass, u"Has Title Row", 14, 111, 100, 10, WS_TABSTOP | BS_AUTOCHECKBOX,
+     u"タイトル行あり"},
+    {IDC_TABLE_HAS_HEADER, kButtonClass, u"Has Header Row", 24, 123, 100, 10, WS_TABSTOP | BS_AUTOCHECKBOX,
+     u"見出し行あり"},
+    {IDC_TABLE_STYLE_ALIGN, kButtonClass, u"Apply Table Style's Text Alignment", 14, 159, 200, 10,
+     WS_TABSTOP | BS_AUTOCHECKBOX, u"表スタイルの文字配置を適用"},
+};
+
 constexpr ControlTemplate kOtherControls[] = {
     {1212, kStaticClass, u"Rotation Degree:", 7, 10, 74, 8, kLabel, u"回転角度:"},
     {IDC_ROTATION, kEditClass, u"", 84, 8, 50, 12, kEdit},
@@ -99,11 +166,11 @@ constexpr DialogTemplate kDialogs[] = {
     // How a document-store workbook goes back to the store.
     {u"", u"Vellicor for ProjectWise", 246, 53, u"MS Shell Dlg", 8, kModalStyle, kPwConfirmControls, IDD_PW_CONFIRM,
      u"Vellicor for ProjectWise"},
-    // The options sheet's pages; the Scale and Object pages have no controls yet.
+    // The options sheet's pages.
     {kLayerColorPageName, u"Layer && Color", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kLayerColorControls, 0,
      u"画層と色"},
-    {kScalePageName, u"Scale", 252, 200, u"MS Shell Dlg", 8, kPageStyle, {}, 0, u"尺度"},
-    {kObjectPageName, u"Object && Font Map", 252, 200, u"MS Shell Dlg", 8, kPageStyle, {}, 0,
+    {kScalePageName, u"Scale", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kScaleControls, 0, u"尺度"},
+    {kObjectPageName, u"Object && Font Map", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kObjectControls, 0,
      u"オブジェクトとフォント"},
     {kOtherPageName, u"Other", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kOtherControls, 0, u"その他"},
 };

@@ -107,6 +107,45 @@ constexpr std::int32_t IDC_TEXT_BY_STYLE = 241;
 constexpr std::int32_t IDC_REGULAR_COLOUR = 244;
 constexpr std::int32_t IDC_BOLD_COLOUR = 245;
 
+// "Scale" page.
+constexpr std::int32_t IDC_CELL_AUTOFIT = 1029;
+constexpr std::int32_t IDC_CELL_SCALE = 1030;
+constexpr std::int32_t IDC_CELL_SCALE_LIST = 1031;
+constexpr std::int32_t IDC_CELL_DRAWING_UNITS = 1032;
+constexpr std::int32_t IDC_CELL_EXCEL_POINTS = 1033;
+constexpr std::int32_t IDC_DEFINE_CELL_SIZES = 270;
+constexpr std::int32_t IDC_CELL_SIZES_BUTTON = 272;
+constexpr std::int32_t IDC_FONT_AUTOFIT = 1034;
+constexpr std::int32_t IDC_FONT_SCALE = 1035;
+constexpr std::int32_t IDC_FONT_SCALE_LIST = 1037;
+constexpr std::int32_t IDC_FONT_DRAWING_UNITS = 1038;
+constexpr std::int32_t IDC_FONT_EXCEL_POINTS = 1039;
+constexpr std::int32_t IDC_DEFINE_FONT_SIZES = 271;
+constexpr std::int32_t IDC_FONT_SIZES_BUTTON = 273;
+
+// "Object && Font Map" page.
+constexpr std::int32_t IDC_ANONYMOUS_BLOCK = 1000;
+constexpr std::int32_t IDC_AUTOCAD_TABLE = 1002;
+constexpr std::int32_t IDC_POLYLINE = 1003;
+constexpr std::int32_t IDC_LINE = 1004;
+constexpr std::int32_t IDC_AUTOCAD_FONT = 205;
+constexpr std::int32_t IDC_EXCEL_FONT = 203;
+constexpr std::int32_t IDC_TEXT_OBJECT = 1028;
+constexpr std::int32_t IDC_MASK_TEXT = 207;
+constexpr std::int32_t IDC_IMPORT_BORDER = 1007;
+constexpr std::int32_t IDC_IMPORT_WHITE_BORDER = 264;
+constexpr std::int32_t IDC_IMPORT_TEXT = 1008;
+constexpr std::int32_t IDC_IMPORT_PATTERN = 202;
+constexpr std::int32_t IDC_IMPORT_SHADING = 1009;
+constexpr std::int32_t IDC_IMPORT_WHITE_SHADING = 265;
+constexpr std::int32_t IDC_IMPORT_CHART = 231;
+constexpr std::int32_t IDC_IMPORT_PICTURE = 230;
+constexpr std::int32_t IDC_IMPORT_AUTOSHAPE = 220;
+constexpr std::int32_t IDC_IMPORT_FORM_CONTROL = 263;
+constexpr std::int32_t IDC_TABLE_HAS_TITLE = 266;
+constexpr std::int32_t IDC_TABLE_HAS_HEADER = 267;
+constexpr std::int32_t IDC_TABLE_STYLE_ALIGN = 268;
+
 // "Other" page.
 constexpr std::int32_t IDC_ROTATION = 225;
 constexpr std::int32_t IDC_PICTURES_FOLDER = 227;

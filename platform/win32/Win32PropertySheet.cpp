@@ -203,7 +203,7 @@ INT_PTR CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       case PSN_APPLY: {
         bool applied = true;
         Guarded(running, [&] { applied = running.handler->PageApply(context->index); });
-        result = applied ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        result = applied ? PSNRET_NOERROR : PSNRET_INVALID;  // back to the page that refused
         break;
       }
       case PSN_RESET:

@@ -79,6 +79,80 @@ TEST_F(OptionFiles, SavedFileHoldsEveryPageInTheNewestLayout) {
   EXPECT_EQ(String(u"OptionFileFolder"), u"<none>");
 }
 
+TEST_F(OptionFiles, ScaleAndObjectBlocksAreSavedAsThePagesShowThem) {
+  CRegistry::WriteDword(kProduct, u"ImportObj", 0x7F | 0x80);
+  Choose(ID_SAVE_TO_FILE);
+  Open([](SimSheet& s) {
+    s.SelectTab(1);
+    s.Page(1)->Select(IDC_CELL_SCALE_LIST, 10);  // "1:50": the ratio 1 = 50, "Custom" selected
+    s.Page(1)->ClickCheck(IDC_FONT_SCALE);
+    s.Page(1)->Type(IDC_FONT_EXCEL_POINTS, u"36");
+    s.Page(1)->Select(IDC_FONT_SCALE_LIST, 31);  // "1'0" = 1'0"": 1 = 1
+    s.Page(1)->Select(IDC_FONT_SCALE_LIST, 31);  // again: the ratio shown, so the entry stays
+    s.SelectTab(2);
+    s.Page(2)->ClickCheck(IDC_AUTOCAD_TABLE);
+    s.Page(2)->ClickCheck(IDC_TABLE_HAS_TITLE);
+    s.ClickButton(32767);
+    s.ClickCancel();
+  });
+  FileBytes expected;
+  expected.String(u"Vellicor Options").Int(6);
+  expected.String(u"").String(u"").String(u"").String(u"").String(u"").Int(0).Int(1).Int(1);
+  expected.Int(0).Int(0).Int(0).Int(0);
+  expected.Int(1).Int(0).Real(1).Real(50).Int(1).Int(31).Real(1).Real(1);
+  expected.Int(1).Int(0).Int(1).Int(0);
+  for (int i = 0; i < 7; ++i) expected.Int(1);
+  // The whole mask, "Mask Text" included, then the white boxes and the table rows.
+  expected.Int(0xFF).Int(0).Int(0).Int(0).Int(1).Int(0);
+  expected.Real(0).Int(0).String(u"/home/u/Documents/Vellicor Pictures/").Int(0).String(u"gjqpy").Real(0).Real(0);
+  EXPECT_EQ(Saved(), expected.bytes);
+}
+
+TEST_F(OptionFiles, LoadedScaleAndObjectBlocksRefreshTheirPages) {
+  Put(FileOfVersion(6));
+  Choose(ID_LOAD_FROM_FILE);
+  CRegistry::WriteDword(kProduct, u"ActivePageIndex", 2);
+  Open([](SimSheet& s) {
+    s.ClickButton(32767);
+    SimDialog& scale = *s.Page(1);
+    EXPECT_TRUE(scale.IsItemChecked(IDC_CELL_AUTOFIT));
+    EXPECT_EQ(scale.ItemText(IDC_CELL_DRAWING_UNITS), u"2.5");
+    EXPECT_EQ(scale.ItemText(IDC_CELL_EXCEL_POINTS), u"36");
+    // The ratio's new text selected "Custom" over the file's list position.
+    EXPECT_EQ(scale.ComboCurSel(IDC_CELL_SCALE_LIST), 0);
+    EXPECT_FALSE(scale.IsItemEnabled(IDC_CELL_DRAWING_UNITS));  // the handlers ran
+    EXPECT_TRUE(scale.IsItemChecked(IDC_FONT_SCALE));
+    EXPECT_EQ(scale.ItemText(IDC_FONT_EXCEL_POINTS), u"18");
+    EXPECT_TRUE(scale.IsItemEnabled(IDC_FONT_EXCEL_POINTS));
+    EXPECT_TRUE(scale.IsItemEnabled(IDC_CELL_AUTOFIT));
+
+    SimDialog& object = *s.Page(2);
+    EXPECT_TRUE(object.IsItemChecked(IDC_AUTOCAD_TABLE));
+    EXPECT_TRUE(object.IsItemChecked(IDC_LINE));
+    EXPECT_TRUE(object.IsItemChecked(IDC_AUTOCAD_FONT));
+    EXPECT_EQ(object.ItemText(IDC_TEXT_OBJECT), u"Text");
+    EXPECT_FALSE(object.IsItemEnabled(IDC_TEXT_OBJECT));  // the font handler ran
+    // The table kind's handler did not: the boxes of an anonymous block are still the ones shown.
+    EXPECT_TRUE(object.IsItemVisible(IDC_IMPORT_TEXT));
+    EXPECT_FALSE(object.IsItemVisible(IDC_TABLE_STYLE_ALIGN));
+    EXPECT_TRUE(object.IsItemChecked(IDC_TABLE_STYLE_ALIGN));
+    EXPECT_FALSE(object.IsItemChecked(IDC_IMPORT_BORDER));
+    EXPECT_TRUE(object.IsItemChecked(IDC_IMPORT_FORM_CONTROL));
+    EXPECT_TRUE(object.IsItemChecked(IDC_IMPORT_WHITE_BORDER));
+    s.ClickOk();
+  });
+  EXPECT_EQ(Dword(u"CellScaleOpt"), 0);
+  EXPECT_EQ(Dword(u"CellScaleIndex"), 0);
+  EXPECT_EQ(String(u"CellDrawingUnits"), u"2.5");
+  EXPECT_EQ(String(u"FontExcelPoints"), u"18");
+  EXPECT_EQ(Dword(u"TableObjOpt"), 1);
+  EXPECT_EQ(Dword(u"TextObjOpt"), 1);
+  // Text, Shading, Picture, Form Control, White Border, White Shading; "Mask Text" is the page's.
+  EXPECT_EQ(Dword(u"ImportObj"), 2 | 8 | 32 | 256 | 512 | 1024);
+  EXPECT_EQ(Dword(u"TableHasTitle"), 0);
+  EXPECT_EQ(Dword(u"ApplyTableStyleTextAlign"), 1);
+}
+
 TEST_F(OptionFiles, SavedShiftCharIsTrimmedAndAnEmptyLayerIsAnEmptyString) {
   Choose(ID_SAVE_TO_FILE);
   Open([](SimSheet& s) {
