@@ -93,8 +93,11 @@ TEST_F(OptionsCommand, DefaultsShowEveryPage) {
            "Layer & Color / Fill Color By Layer: off",
            "Layer & Color / Border Color: Convert to AutoCAD Color",
            "Layer & Color / Thin: Red (disabled)",
-           "Scale / CellExcelPoints: 72",
-           "Object & Font Map / ImportObj: 127",
+           "Scale / Cell Scale: Scale",
+           "Scale / Text Height: Autofit font height to cell",
+           "Object & Font Map / Table: Anonymous Block",
+           "Object & Font Map / Text Object: MText (disabled)",
+           "Object & Font Map / Picture: on",
            "Other / Rotation Degree: 0",
            "Other / Link Path Type: Full path",
            "Other / Offset Decenders: off",
@@ -133,8 +136,8 @@ TEST_F(OptionsCommand, SetThenShow) {
       {"textlayer=Notes", "Layer & Color / Text: Notes"},  // value names match in any case
       {"FillColorByLayer=1", "Layer & Color / Fill Color By Layer: on"},
       {"RotationDegree=30", "Other / Rotation Degree: 30"},
-      {"CellExcelPoints=36.5", "Scale / CellExcelPoints: 36.5"},
-      {"ImportObj=3", "Object & Font Map / ImportObj: 3"},
+      {"FontScaleOpt=1", "Scale / Text Height: Scale"},
+      {"ImportObj=3", "Object & Font Map / Pattern: off"},
       {"PicturesFolder=/srv/pictures/", "Other / Pictures Folder: /srv/pictures/"},
   };
   for (const auto& c : cases) {
@@ -171,7 +174,7 @@ TEST_F(OptionsCommand, UnknownNamesAndWrongValuesAreRefusedAndNothingIsWritten) 
 
 TEST_F(OptionsCommand, SaveThenLoadIntoAFreshSettingsFile) {
   ASSERT_EQ(Run({"set", "BorderLayer=Walls", "TextLayer=Notes", "RotationDegree=45", "CellExcelPoints=36",
-                 "HasShiftChar=1", "ImportObj=3"}),
+                 "HasShiftChar=1", "ImportObj=3", "FontScaleOpt=1"}),
             0)
       << err_.str();
   std::string file = Path("plan.opt");
@@ -189,8 +192,8 @@ TEST_F(OptionsCommand, SaveThenLoadIntoAFreshSettingsFile) {
   EXPECT_TRUE(Has(loaded, "Layer & Color / Border: Walls"));
   EXPECT_TRUE(Has(loaded, "Other / Rotation Degree: 45"));
   EXPECT_TRUE(Has(loaded, "Other / Offset Decenders: on"));
-  EXPECT_TRUE(Has(loaded, "Scale / CellExcelPoints: 36"));
-  EXPECT_TRUE(Has(loaded, "Object & Font Map / ImportObj: 3"));
+  EXPECT_TRUE(Has(loaded, "Scale / Text Height: Scale"));
+  EXPECT_TRUE(Has(loaded, "Object & Font Map / Pattern: off"));
   // Saving again from the loaded store gives the same file.
   std::string again = Path("again.opt");
   ASSERT_EQ(Run({"save", again}, fresh), 0) << err_.str();
