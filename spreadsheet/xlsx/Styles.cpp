@@ -230,18 +230,32 @@ StyleSheet DefaultStyleSheet(const ThemeColors& theme) {
   return s;
 }
 
-StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size_t maxFormats) {
-  StyleSheet sheet;
-  sheet.colors.theme = theme;
+namespace {
+
+// The styles part as the file lists it: indexes not yet resolved, colours not yet looked up.
+struct FileStyles {
   std::unordered_map<std::int64_t, std::u16string> numFmts;
   std::vector<FileFont> fonts;
   std::vector<FileFill> fills;
   std::vector<FileBorder> borders;
   std::vector<FileXf> xfs;
   std::vector<FileDxf> dxfs;
+};
 
+// First stage: the part's lists, each bounded by maxFormats; the indexed palette goes straight
+// into the colours.
+FileStyles ReadStyleLists(std::string_view xml, ColorContext& colors, std::size_t maxFormats) {
+  FileStyles file;
   auto room = [&](std::size_t size, const char* what) {
     if (size >= maxFormats) throw FormatError("more than " + std::to_string(maxFormats) + " " + what);
+  };
+  // Reads every `item` child of the current element into list, one reader call each.
+  auto readList = [&](XmlReader& r, const char* item, const char* what, auto& list, auto read) {
+    ForEachChild(r, [&] {
+      if (!r.Is(Ns::Main, item)) return;
+      room(list.size(), what);
+      list.push_back(read(r));
+    });
   };
   XmlReader r(xml);
   if (r.Next() != XmlReader::Token::Start || !r.Is(Ns::Main, "styleSheet")) throw FormatError("not a styles part");
@@ -253,95 +267,82 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
         if (!r.Is(Ns::Main, "numFmt")) return;
         auto id = ParseInt(r.Attr("numFmtId").value_or(""));
         auto code = r.Attr("formatCode");
-        room(numFmts.size(), "number formats");
-        if (id && code) numFmts[*id] = ToUtf16(*code);
+        room(file.numFmts.size(), "number formats");
+        if (id && code) file.numFmts[*id] = ToUtf16(*code);
       });
     } else if (n == "fonts") {
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "font")) return;
-        room(fonts.size(), "fonts");
-        fonts.push_back(ReadFont(r));
-      });
+      readList(r, "font", "fonts", file.fonts, ReadFont);
     } else if (n == "fills") {
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "fill")) return;
-        room(fills.size(), "fills");
-        fills.push_back(ReadFill(r));
-      });
+      readList(r, "fill", "fills", file.fills, ReadFill);
     } else if (n == "borders") {
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "border")) return;
-        room(borders.size(), "borders");
-        borders.push_back(ReadBorder(r));
-      });
+      readList(r, "border", "borders", file.borders, ReadBorder);
     } else if (n == "cellXfs") {
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "xf")) return;
-        room(xfs.size(), "cell formats");
-        xfs.push_back(ReadXf(r));
-      });
+      readList(r, "xf", "cell formats", file.xfs, ReadXf);
     } else if (n == "dxfs") {
-      ForEachChild(r, [&] {
-        if (!r.Is(Ns::Main, "dxf")) return;
-        room(dxfs.size(), "differential formats");
-        dxfs.push_back(ReadDxf(r));
-      });
+      readList(r, "dxf", "differential formats", file.dxfs, ReadDxf);
     } else if (n == "colors") {
       ForEachChild(r, [&] {
         if (!r.Is(Ns::Main, "indexedColors")) return;
         std::size_t i = 0;
         ForEachChild(r, [&] {
-          if (!r.Is(Ns::Main, "rgbColor") || i >= sheet.colors.indexed.size()) return;
+          if (!r.Is(Ns::Main, "rgbColor") || i >= colors.indexed.size()) return;
           FileColor c = ReadColor(r);
-          if (c.kind == FileColor::Kind::Rgb) sheet.colors.indexed[i] = c.rgb;
+          if (c.kind == FileColor::Kind::Rgb) colors.indexed[i] = c.rgb;
           ++i;
         });
       });
     }
   });
-
   if (r.Next() != XmlReader::Token::Eof) r.Fail("content after the root element");
 
-  if (fonts.empty()) fonts.emplace_back();
-  if (fills.empty()) fills.emplace_back();
-  if (borders.empty()) borders.emplace_back();
-  if (xfs.empty()) xfs.emplace_back();
+  // Excel reads a part without a list as if the list held one default entry.
+  if (file.fonts.empty()) file.fonts.emplace_back();
+  if (file.fills.empty()) file.fills.emplace_back();
+  if (file.borders.empty()) file.borders.emplace_back();
+  if (file.xfs.empty()) file.xfs.emplace_back();
+  return file;
+}
 
+model::Borders ResolveBorders(const FileBorder& b, const ColorContext& colors) {
+  model::Borders out;
+  out.At(xl::EdgeLeft) = ResolveSide(b.left, colors);
+  out.At(xl::EdgeRight) = ResolveSide(b.right, colors);
+  out.At(xl::EdgeTop) = ResolveSide(b.top, colors);
+  out.At(xl::EdgeBottom) = ResolveSide(b.bottom, colors);
+  model::BorderLine diagonal = ResolveSide(b.diagonal, colors);
+  if (b.diagonalDown) out.At(xl::DiagonalDown) = diagonal;
+  if (b.diagonalUp) out.At(xl::DiagonalUp) = diagonal;
+  return out;
+}
+
+std::u16string NumberFormatOf(const FileStyles& file, std::int64_t id) {
+  if (auto it = file.numFmts.find(id); it != file.numFmts.end()) return it->second;
+  std::u16string_view builtin = id >= 0 && id < 1000 ? numfmt::BuiltinFormat(static_cast<int>(id)) : u"";
+  return builtin.empty() ? std::u16string(u"General") : std::u16string(builtin);
+}
+
+// Second stage: colours and list indexes resolved into the model's cell styles.
+void ResolveStyles(const FileStyles& file, StyleSheet& sheet) {
   static const model::Font kCalibri;
-  sheet.defaultFont = ResolveFont(fonts.front(), sheet.colors, kCalibri);
-  std::vector<model::Font> resolvedFonts;
-  resolvedFonts.reserve(fonts.size());
-  for (const auto& f : fonts) resolvedFonts.push_back(ResolveFont(f, sheet.colors, sheet.defaultFont));
-  std::vector<model::Fill> resolvedFills;
-  for (const auto& f : fills) resolvedFills.push_back(ResolveFill(f, sheet.colors));
-  std::vector<model::Borders> resolvedBorders;
-  for (const auto& b : borders) {
-    model::Borders out;
-    out.At(xl::EdgeLeft) = ResolveSide(b.left, sheet.colors);
-    out.At(xl::EdgeRight) = ResolveSide(b.right, sheet.colors);
-    out.At(xl::EdgeTop) = ResolveSide(b.top, sheet.colors);
-    out.At(xl::EdgeBottom) = ResolveSide(b.bottom, sheet.colors);
-    model::BorderLine diagonal = ResolveSide(b.diagonal, sheet.colors);
-    if (b.diagonalDown) out.At(xl::DiagonalDown) = diagonal;
-    if (b.diagonalUp) out.At(xl::DiagonalUp) = diagonal;
-    resolvedBorders.push_back(out);
-  }
+  sheet.defaultFont = ResolveFont(file.fonts.front(), sheet.colors, kCalibri);
+  std::vector<model::Font> fonts;
+  fonts.reserve(file.fonts.size());
+  for (const auto& f : file.fonts) fonts.push_back(ResolveFont(f, sheet.colors, sheet.defaultFont));
+  std::vector<model::Fill> fills;
+  for (const auto& f : file.fills) fills.push_back(ResolveFill(f, sheet.colors));
+  std::vector<model::Borders> borders;
+  for (const auto& b : file.borders) borders.push_back(ResolveBorders(b, sheet.colors));
 
-  sheet.dxfs.reserve(dxfs.size());
-  for (const auto& d : dxfs) sheet.dxfs.push_back(ResolveDxf(d, sheet.colors));
+  sheet.dxfs.reserve(file.dxfs.size());
+  for (const auto& d : file.dxfs) sheet.dxfs.push_back(ResolveDxf(d, sheet.colors));
 
-  sheet.formats.reserve(xfs.size());
-  for (const auto& x : xfs) {
+  sheet.formats.reserve(file.xfs.size());
+  for (const auto& x : file.xfs) {
     model::CellStyle s;
-    if (auto it = numFmts.find(x.numFmt); it != numFmts.end()) {
-      s.numberFormat = it->second;
-    } else {
-      std::u16string_view builtin = x.numFmt >= 0 && x.numFmt < 1000 ? numfmt::BuiltinFormat(static_cast<int>(x.numFmt)) : u"";
-      s.numberFormat = builtin.empty() ? std::u16string(u"General") : std::u16string(builtin);
-    }
-    s.font = Pick(resolvedFonts, x.font);
-    s.fill = Pick(resolvedFills, x.fill);
-    s.borders = Pick(resolvedBorders, x.border);
+    s.numberFormat = NumberFormatOf(file, x.numFmt);
+    s.font = Pick(fonts, x.font);
+    s.fill = Pick(fills, x.fill);
+    s.borders = Pick(borders, x.border);
     s.horizontalAlignment = x.horizontal;
     s.verticalAlignment = x.vertical;
     s.wrapText = x.wrap;
@@ -349,6 +350,14 @@ StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size
     s.orientation = x.orientation;
     sheet.formats.push_back(std::move(s));
   }
+}
+
+}  // namespace
+
+StyleSheet ParseStyles(std::string_view xml, const ThemeColors& theme, std::size_t maxFormats) {
+  StyleSheet sheet;
+  sheet.colors.theme = theme;
+  ResolveStyles(ReadStyleLists(xml, sheet.colors, maxFormats), sheet);
   return sheet;
 }
 
