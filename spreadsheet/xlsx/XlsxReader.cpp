@@ -73,17 +73,14 @@ std::string CleanMessage(std::string_view s) {
   constexpr std::size_t kMax = 400;
   std::string out;
   for (std::size_t i = 0; i < s.size() && out.size() < kMax;) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool valid = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (!valid || (len == 1 && (c < 0x20 || c == 0x7F))) {
+    text::Utf8Char ch = text::DecodeUtf8(s.substr(i));
+    if (ch.length == 0 || ch.codePoint < 0x20 || ch.codePoint == 0x7F) {
       out += '?';
       ++i;
       continue;
     }
-    out.append(s.substr(i, len));
-    i += len;
+    out.append(s.substr(i, ch.length));
+    i += ch.length;
   }
   if (out.size() >= kMax) out += "...";
   return out;

@@ -363,6 +363,9 @@ TEST(XlsxLoader, RefusesBadContentNamingFileAndPart) {
       {"xl/worksheets/sheet1.xml", Package::Worksheet(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"), "shared string index '5' does not exist"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet(R"(<row r="1"><c r="A1"><v>1.2.3</v></c></row>)"), "bad number '1.2.3'"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet("<row r=\"1\"><c r=\"A\xFF" "1\"/></row>"), "cell reference 'A?1' is outside the sheet"},
+      // An overlong form of '/' and a lone surrogate: well-formed in shape, not UTF-8.
+      {"xl/worksheets/sheet1.xml", Package::Worksheet("<row r=\"1\"><c r=\"A\xC0\xAF\xED\xA0\x80" "1\"/></row>"),
+       "cell reference 'A?????1' is outside the sheet"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet("", "", R"(<mergeCells><mergeCell ref="A1:B99999999"/></mergeCells>)"), "merged area"},
       {"xl/worksheets/sheet1.xml", Package::Worksheet("", R"(<cols><col min="0" max="3"/></cols>)"), "column range outside the sheet"},
       {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>", "book.xlsx: xl/worksheets/sheet1.xml: malformed XML at line 1: the document ends inside <sheetData>"},
