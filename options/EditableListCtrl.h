@@ -85,7 +85,7 @@ class CEditableListCtrl : private platform::ListViewHandler {
  private:
   friend class CListCtrlSubEdit;
   // ListViewHandler
-  void OnDoubleClick(platform::Point client) override;
+  void OnDoubleClick(const platform::Point& client) override;
   void OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   void OnEditKey(platform::ListEditKey key) override { m_edit.OnKey(key); }
   void OnEditSetFocus() override { m_edit.OnSetFocus(); }

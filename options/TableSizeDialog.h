@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "options/EditableListCtrl.h"
 #include "platform/Dialog.h"
@@ -19,10 +18,6 @@ namespace vellicor::options {
 
 // The spreadsheet column name of `n` (from 1): A to Z, AA to ZZ, AAA and on.
 std::u16string ColumnLabel(std::int64_t n);
-// A stored list split at ";", empty items dropped.
-std::vector<std::u16string> SplitSizeList(std::u16string_view stored);
-// The values joined by ";", without a trailing one.
-std::u16string JoinSizeList(const std::vector<std::u16string>& values);
 
 class CTableSizeDialog : public platform::CDialog {
  public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ListView.h"
 #include "resources/Dialogs.h"
 
 namespace vellicor::platform {
@@ -70,6 +71,10 @@ class DialogWindow {
   virtual std::int32_t ComboWidthForItems(std::int32_t id) const = 0;
   virtual void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) = 0;
   virtual std::int32_t ComboDroppedWidth(std::int32_t id) const = 0;
+
+  // The report-view list control `id`; null when the dialog has no list there. Valid while the
+  // dialog is up.
+  virtual ListView* List(std::int32_t id) = 0;
 
   // Ends the modal loop; DoModal returns `result`.
   virtual void EndDialog(std::intptr_t result) = 0;

@@ -12,6 +12,7 @@ constexpr std::uint32_t MB_YESNO = 0x4;
 constexpr std::uint32_t MB_YESNOCANCEL = 0x3;
 constexpr std::uint32_t MB_ICONQUESTION = 0x20;
 constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
+constexpr std::uint32_t MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

@@ -153,6 +153,43 @@ constexpr ControlTemplate kOtherControls[] = {
     {IDC_INSERTION_POINT, kComboBoxClass, u"", 84, 144, 90, 60, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
 };
 
+// The map dialogs: report lists whose selection stays visible while a button has the focus.
+constexpr std::uint32_t kReportList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+constexpr std::uint32_t kModalEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+
+constexpr ControlTemplate kFontSizesControls[] = {
+    {1330, kStaticClass, u"Font Size in Excel:", 7, 9, 100, 8, WS_VISIBLE, u"Excel のフォント サイズ:"},
+    {IDC_FONT_POINTS, kComboBoxClass, u"", 110, 7, 50, 120, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN},
+    {1331, kStaticClass, u"Points", 164, 9, 60, 8, WS_VISIBLE, u"ポイント"},
+    {1332, kStaticClass, u"Text Height in AutoCAD:", 7, 27, 100, 8, WS_VISIBLE, u"AutoCAD の文字高さ:"},
+    {IDC_FONT_HEIGHT, kEditClass, u"", 110, 25, 50, 12, kModalEdit},
+    {1333, kStaticClass, u"Drawing Units", 164, 27, 60, 8, WS_VISIBLE, u"図面単位"},
+    {1334, kStaticClass, u"Text Width in AutoCAD:", 7, 45, 100, 8, WS_VISIBLE, u"AutoCAD の文字幅:"},
+    {IDC_FONT_WIDTH, kEditClass, u"", 110, 43, 50, 12, kModalEdit},
+    {1335, kStaticClass, u"Drawing Units", 164, 45, 60, 8, WS_VISIBLE, u"図面単位"},
+    {IDC_FONT_ADD, kButtonClass, u"Add", 7, 63, 50, 14, kButton, u"追加"},
+    {IDC_FONT_REMOVE, kButtonClass, u"Remove", 61, 63, 50, 14, kButton, u"削除"},
+    {IDC_FONT_LIST, kListViewClass, u"", 7, 81, 222, 100, kReportList},
+    {1, kButtonClass, u"OK", 125, 187, 50, 14, kDefaultButton, u"OK"},
+    {2, kButtonClass, u"Cancel", 179, 187, 50, 14, kButton, u"キャンセル"},
+};
+
+constexpr ControlTemplate kTableSizeControls[] = {
+    {1340, kStaticClass, u"Width / Height in AutoCAD:", 7, 9, 100, 8, WS_VISIBLE, u"AutoCAD の幅 / 高さ:"},
+    {IDC_SIZE_VALUE, kEditClass, u"", 110, 7, 50, 12, kModalEdit},
+    {1341, kStaticClass, u"Drawing Units", 164, 9, 60, 8, WS_VISIBLE, u"図面単位"},
+    {1342, kStaticClass, u"Column Widths:", 7, 27, 70, 8, WS_VISIBLE, u"列幅:"},
+    {IDC_WIDTH_ADD, kButtonClass, u"+", 81, 25, 16, 12, kButton, u"+"},
+    {IDC_WIDTH_REMOVE, kButtonClass, u"-", 99, 25, 16, 12, kButton, u"-"},
+    {IDC_WIDTH_LIST, kListViewClass, u"", 7, 41, 108, 130, kReportList},
+    {1343, kStaticClass, u"Row Heights:", 121, 27, 70, 8, WS_VISIBLE, u"行高さ:"},
+    {IDC_HEIGHT_ADD, kButtonClass, u"+", 195, 25, 16, 12, kButton, u"+"},
+    {IDC_HEIGHT_REMOVE, kButtonClass, u"-", 213, 25, 16, 12, kButton, u"-"},
+    {IDC_HEIGHT_LIST, kListViewClass, u"", 121, 41, 108, 130, kReportList},
+    {1, kButtonClass, u"OK", 125, 179, 50, 14, kDefaultButton, u"OK"},
+    {2, kButtonClass, u"Cancel", 179, 179, 50, 14, kButton, u"キャンセル"},
+};
+
 // The last field of each template is its Japanese caption; product names and the hidden window's
 // identity stay as they are in every language.
 constexpr DialogTemplate kDialogs[] = {
@@ -173,6 +210,11 @@ constexpr DialogTemplate kDialogs[] = {
     {kObjectPageName, u"Object && Font Map", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kObjectControls, 0,
      u"オブジェクトとフォント"},
     {kOtherPageName, u"Other", 252, 200, u"MS Shell Dlg", 8, kPageStyle, kOtherControls, 0, u"その他"},
+    // The map dialogs of the "Scale" page.
+    {u"", u"Set the column widths and row heights", 236, 200, u"MS Shell Dlg", 8, kModalStyle, kTableSizeControls,
+     IDD_TABLE_SIZE, u"列幅と行高さの設定"},
+    {u"", u"Font Size Map", 236, 208, u"MS Shell Dlg", 8, kModalStyle, kFontSizesControls, IDD_FONT_SIZES,
+     u"フォント サイズ対応表"},
 };
 
 }  // namespace

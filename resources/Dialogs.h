@@ -15,6 +15,7 @@ inline constexpr std::u16string_view kButtonClass = u"Button";
 inline constexpr std::u16string_view kStaticClass = u"Static";
 inline constexpr std::u16string_view kEditClass = u"Edit";
 inline constexpr std::u16string_view kComboBoxClass = u"ComboBox";
+inline constexpr std::u16string_view kListViewClass = u"SysListView32";
 
 // Button styles the frameworks look at.
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
@@ -30,6 +31,8 @@ constexpr std::uint32_t CBS_AUTOHSCROLL = 0x40;
 constexpr std::uint32_t CBS_SORT = 0x100;
 constexpr std::uint32_t CBS_HASSTRINGS = 0x200;
 constexpr std::uint32_t ES_AUTOHSCROLL = 0x80;
+constexpr std::uint32_t LVS_REPORT = 0x1;
+constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x8;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
 constexpr std::uint32_t WS_GROUP = 0x00020000u;
 constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
@@ -160,5 +163,24 @@ constexpr std::int32_t IDC_EMBED_WORKBOOK = 223;
 constexpr std::int32_t IDC_PARAGRAPH = 262;
 constexpr std::int32_t IDC_LINE_SPACING = 211;
 constexpr std::int32_t IDC_INSERTION_POINT = 269;
+
+// "Set the column widths and row heights" (resource 217).
+inline constexpr std::uint16_t IDD_TABLE_SIZE = 217;
+constexpr std::int32_t IDC_SIZE_VALUE = 249;     // the width or height to add, drawing units
+constexpr std::int32_t IDC_WIDTH_ADD = 253;      // "+" and "-" of the column widths
+constexpr std::int32_t IDC_WIDTH_REMOVE = 250;
+constexpr std::int32_t IDC_HEIGHT_ADD = 255;     // "+" and "-" of the row heights
+constexpr std::int32_t IDC_HEIGHT_REMOVE = 251;
+constexpr std::int32_t IDC_WIDTH_LIST = 246;     // "Column", "Width"
+constexpr std::int32_t IDC_HEIGHT_LIST = 247;    // "Row", "Height"
+
+// "Font Size Map" (resource 218).
+inline constexpr std::uint16_t IDD_FONT_SIZES = 218;
+constexpr std::int32_t IDC_FONT_POINTS = 252;    // Excel font size, points
+constexpr std::int32_t IDC_FONT_HEIGHT = 254;    // text height, drawing units
+constexpr std::int32_t IDC_FONT_WIDTH = 261;     // text width, drawing units
+constexpr std::int32_t IDC_FONT_ADD = 256;
+constexpr std::int32_t IDC_FONT_REMOVE = 258;
+constexpr std::int32_t IDC_FONT_LIST = 259;      // "Excel Points", "Height", "Width"
 
 }  // namespace vellicor::resources

@@ -16,6 +16,7 @@ SimDialog::SimDialog(const resources::DialogTemplate& dialog, DialogHandler& han
     control.style = c.style;
     control.enabled = (c.style & resources::WS_DISABLED) == 0;
     control.visible = (c.style & resources::WS_VISIBLE) != 0;
+    if (c.className == resources::kListViewClass) control.list = std::make_shared<SimListView>();
     controls_.push_back(std::move(control));
   }
 }
@@ -157,6 +158,11 @@ void SimDialog::ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) {
 std::int32_t SimDialog::ComboDroppedWidth(std::int32_t id) const {
   auto* c = Control(id);
   return c ? c->droppedWidth : 0;
+}
+
+SimListView* SimDialog::List(std::int32_t id) {
+  SimControl* c = Find(id);
+  return c ? c->list.get() : nullptr;
 }
 
 void SimDialog::EndDialog(std::intptr_t result) {

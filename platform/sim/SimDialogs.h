@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/sim/SimListView.h"
 
 namespace vellicor::platform::sim {
 
@@ -32,6 +33,8 @@ struct SimControl {
   std::vector<SimComboItem> items;
   std::int32_t selection = -1;
   std::int32_t droppedWidth = 0;
+  // Report-view lists: the headless list.
+  std::shared_ptr<SimListView> list;
   bool IsCombo() const;
   bool IsDropDownList() const;  // no edit field: the text is the selected item's
   bool IsEdit() const;
@@ -64,6 +67,7 @@ class SimDialog final : public DialogWindow {
   std::int32_t ComboWidthForItems(std::int32_t id) const override;
   void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) override;
   std::int32_t ComboDroppedWidth(std::int32_t id) const override;
+  SimListView* List(std::int32_t id) override;
   void EndDialog(std::intptr_t result) override;
 
   // The user's side. Each returns false, and sends nothing, when the dialog has ended or the

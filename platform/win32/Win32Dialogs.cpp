@@ -4,6 +4,7 @@
 
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Win32ListView.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32.h"
 
@@ -57,6 +58,17 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 }  // namespace
+
+Win32DialogWindow::Win32DialogWindow(void* hwnd) : hwnd_(hwnd) {}
+Win32DialogWindow::~Win32DialogWindow() = default;
+
+ListView* Win32DialogWindow::List(std::int32_t id) {
+  if (auto it = lists_.find(id); it != lists_.end()) return it->second->Handle() ? it->second.get() : nullptr;
+  HWND item = GetDlgItem(Hwnd(hwnd_), id);
+  wchar_t name[32] = {};
+  if (!item || !GetClassNameW(item, name, 32) || std::wstring_view(name) != WC_LISTVIEWW) return nullptr;
+  return lists_.emplace(id, std::make_unique<Win32ListView>(item)).first->second.get();
+}
 
 void Win32DialogWindow::SetCaption(std::u16string_view text) { SetWindowTextW(Hwnd(hwnd_), Wide(text).c_str()); }
 

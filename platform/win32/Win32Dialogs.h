@@ -3,14 +3,20 @@
 // WM_COMMAND go to the handler. The close box arrives as IDCANCEL, as the system sends it.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "platform/Dialog.h"
 
 namespace vellicor::platform::win32 {
 
+class Win32ListView;
+
 // A dialog box while it is up: the controls by id through the system's dialog functions.
 class Win32DialogWindow final : public DialogWindow {
  public:
-  explicit Win32DialogWindow(void* hwnd) : hwnd_(hwnd) {}
+  explicit Win32DialogWindow(void* hwnd);
+  ~Win32DialogWindow() override;
   void SetCaption(std::u16string_view text) override;
   std::u16string Caption() const override;
   void SetItemText(std::int32_t id, std::u16string_view text) override;
@@ -32,12 +38,15 @@ class Win32DialogWindow final : public DialogWindow {
   std::int32_t ComboWidthForItems(std::int32_t id) const override;
   void ComboSetDroppedWidth(std::int32_t id, std::int32_t pixels) override;
   std::int32_t ComboDroppedWidth(std::int32_t id) const override;
+  // The list view `id` (class SysListView32), wrapped at the first request.
+  ListView* List(std::int32_t id) override;
   void EndDialog(std::intptr_t result) override;
 
   void* Handle() const { return hwnd_; }  // the dialog's HWND
 
  private:
   void* hwnd_;
+  std::map<std::int32_t, std::unique_ptr<Win32ListView>> lists_;
 };
 
 class Win32Dialogs final : public DialogSystem {

@@ -14,9 +14,9 @@ namespace {
 
 using resources::Language;
 
-// Texts that stay as they are in every language: names and the hidden window's identity.
+// Texts that stay as they are in every language: names, signs and the hidden window's identity.
 bool Kept(std::u16string_view english) {
-  for (std::u16string_view name : {u"OK", u"Vellicor", u"Vellicor for ProjectWise"})
+  for (std::u16string_view name : {u"OK", u"+", u"-", u"Vellicor", u"Vellicor for ProjectWise"})
     if (english == name) return true;
   // A GUID, 8-4-4-4-12 hex digits.
   if (english.size() != 36) return false;

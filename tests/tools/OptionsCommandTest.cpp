@@ -315,5 +315,20 @@ TEST_F(OptionsCommand, BadArgumentsAreRefused) {
   EXPECT_EQ(ok.operands[0], "a.opt");
 }
 
+TEST_F(OptionsCommand, MapsAreSetByNameAndShownAsTheirDialogsShowThem) {
+  std::vector<std::string> lines = Show();
+  EXPECT_TRUE(Has(lines, "Font Size Map / Excel Points: (none)"));
+  EXPECT_TRUE(Has(lines, "Set the column widths and row heights / Column: (none)"));
+  EXPECT_TRUE(Has(lines, "Set the column widths and row heights / Row: (none)"));
+
+  ASSERT_EQ(Run({"set", "FontSizes=8:1*0.8;bad;10:2.5*", "ColumnWidths=20;30;;40", "RowHeights=5"}), 0) << err_.str();
+  lines = Show();
+  EXPECT_TRUE(Has(lines, "Font Size Map / Excel Points 8: Height 1, Width 0.8"));
+  EXPECT_TRUE(Has(lines, "Font Size Map / Excel Points 10: Height 2.5, Width "));
+  EXPECT_TRUE(Has(lines, "Set the column widths and row heights / Column C: Width 40"));
+  EXPECT_TRUE(Has(lines, "Set the column widths and row heights / Row 1: Height 5"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Font Size Map /", 0) == 0; }), 2);
+}
+
 }  // namespace
 }  // namespace vellicor::tool

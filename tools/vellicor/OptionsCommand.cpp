@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "base/text/Utf16.h"
+#include "options/FontSizesDialog.h"
 #include "options/OptionValues.h"
 #include "options/OptionsSheet.h"
 #include "options/SettingsStore.h"
+#include "options/TableSizeDialog.h"
 #include "platform/sim/SimPlatform.h"
 #include "platform/sim/posix/RegFileStore.h"
 #include "platform/sim/posix/RuntimeSharedMemory.h"
@@ -33,6 +35,7 @@ std::string OptionsUsageText() {
       "lists come from the drawing data that a `vellicor companion` publishes.\n"
       "  show   prints every page's fields as the pages show them, one \"Page / label: value\"\n"
       "         line each (\"(disabled)\" after a field the page has greyed out)\n"
+      "         and then the rows of the \"Font Size Map\" and column-width/row-height dialogs\n"
       "  set    writes settings by their value name (for example BorderLayer=Walls) into the key\n"
       "         the add-in keeps them in: the product key, or the option key of the current mode;\n"
       "         numbers are checked for the settings that are numbers\n"
@@ -237,6 +240,35 @@ void PrintFields(options::COptionsSheet& sheet, std::int32_t index, const std::s
   }
 }
 
+// The rows of a map dialog's lists as it shows them, "Dialog / Column A: Width 20", opened with
+// the sheet's mode and cancelled; "Dialog / Column: (none)" for an empty list.
+template <typename Dialog>
+void PrintMapDialog(platform::sim::SimPlatform& sim, std::int32_t funcState, std::initializer_list<std::int32_t> lists,
+                    std::ostream& out) {
+  sim.dialogs.driver = [&](platform::sim::SimDialog& d) {
+    std::string caption = Visible(d.Caption(), false);
+    for (std::int32_t id : lists) {
+      const platform::sim::SimListView* list = d.List(id);
+      if (!list) continue;
+      const auto& columns = list->Columns();
+      if (list->ItemCount() == 0 && !columns.empty())
+        out << caption << " / " << text::ToUtf8(columns[0].heading) << ": (none)\n";
+      for (std::int32_t row = 0; row < list->ItemCount(); ++row) {
+        out << caption << " / ";
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+          out << (c == 0 ? "" : c == 1 ? ": " : ", ") << text::ToUtf8(columns[c].heading) << " "
+              << text::ToUtf8(list->ItemText(row, static_cast<std::int32_t>(c)));
+        }
+        out << "\n";
+      }
+    }
+    d.Close();
+  };
+  Dialog dialog(funcState);
+  dialog.DoModal();
+  sim.dialogs.driver = nullptr;
+}
+
 std::optional<std::int32_t> ParseDword(const std::string& s) {
   if (s.empty()) return std::nullopt;
   errno = 0;
@@ -377,6 +409,8 @@ int RunOptions(const OptionsArguments& o, std::ostream& out, std::ostream& err) 
       s.ClickCancel();
     };
     sheet.DoModal();
+    PrintMapDialog<options::CFontSizesDialog>(sim, funcState, {resources::IDC_FONT_LIST}, out);
+    PrintMapDialog<options::CTableSizeDialog>(sim, funcState, {resources::IDC_WIDTH_LIST, resources::IDC_HEIGHT_LIST}, out);
     return ReportMessages(sim, err) ? 2 : 0;
   }
 
