@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "options/FontSizesDialog.h"
 #include "options/OptionsSheet.h"
 #include "options/SettingsStore.h"
+#include "options/TableSizeDialog.h"
 #include "platform/Ui.h"
 #include "resources/Dialogs.h"
 
@@ -60,7 +62,15 @@ constexpr Side kText{IDC_FONT_SCALE_LIST, IDC_FONT_DRAWING_UNITS, IDC_FONT_EXCEL
 // A ratio term the companion can divide by: a finite number not below the smallest ratio.
 bool Usable(double v) { return std::isfinite(v) && v >= kSmallestRatio; }
 
-void OpenNothing(std::int32_t) {}
+void OpenTableSize(std::int32_t funcState) {
+  CTableSizeDialog dialog(funcState);
+  dialog.DoModal();
+}
+
+void OpenFontSizes(std::int32_t funcState) {
+  CFontSizesDialog dialog(funcState);
+  dialog.DoModal();
+}
 
 }  // namespace
 
@@ -73,7 +83,7 @@ std::u16string_view ScaleRatioProblem(double cellUnits, double cellPoints, doubl
 }
 
 CScalePage::CScalePage(COptionsSheet& sheet)
-    : COptionsPage(sheet, kScalePageName), m_openTableSize(OpenNothing), m_openFontSizes(OpenNothing) {}
+    : COptionsPage(sheet, kScalePageName), m_openTableSize(OpenTableSize), m_openFontSizes(OpenFontSizes) {}
 
 bool CScalePage::OnInitDialog() {
   platform::DialogWindow& w = Window();

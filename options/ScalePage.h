@@ -37,7 +37,7 @@ class CScalePage : public COptionsPage {
   void RefreshAfterLoad() override;
 
   // What the two "..." buttons open, given the sheet's mode: the column-width and row-height
-  // dialog, and the font-size map. Replaceable so that a test sees the calls.
+  // dialog, and the font-size map, each modal. Replaceable so that a test sees the calls.
   using DialogOpener = std::function<void(std::int32_t funcState)>;
   void SetTableSizeOpener(DialogOpener open) { m_openTableSize = std::move(open); }
   void SetFontSizesOpener(DialogOpener open) { m_openFontSizes = std::move(open); }

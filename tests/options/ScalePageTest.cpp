@@ -287,5 +287,32 @@ TEST_F(ScalePage, ButtonsOpenTheirDialogsWithTheSheetsMode) {
   EXPECT_THAT(opened, ElementsAre("sizes 2", "fonts 2"));
 }
 
+TEST_F(ScalePage, ButtonsOpenTheMapDialogsInTheSheetsOptionKey) {
+  CRegistry::WriteDword(kProduct, u"ActivePageIndex", 1);
+  CRegistry::WriteDword(kProduct, u"FuncState", 1);
+  std::u16string table = options::CurrentTableKey();
+  CRegistry::WriteDword(table, u"DefineCellWidthsHeights", 1);
+  CRegistry::WriteDword(table, u"DefineFontSizes", 1);
+  CRegistry::WriteDword(table, u"FontScaleOpt", 1);
+  CRegistry::WriteString(table, u"FontSizes", u"10:2*;12:3*");
+  std::vector<std::uint16_t> shown;
+  std::int32_t rows = -1;
+  sim_.dialogs.driver = [&](SimDialog& d) {
+    shown.push_back(d.Template().number);
+    if (d.Template().number == IDD_FONT_SIZES) rows = d.List(IDC_FONT_LIST)->ItemCount();
+    d.Close();
+  };
+  Open(
+      [](SimSheet& s) {
+        ASSERT_TRUE(s.Page(1)->Click(IDC_CELL_SIZES_BUTTON));
+        ASSERT_TRUE(s.Page(1)->Click(IDC_FONT_SIZES_BUTTON));
+        s.ClickCancel();
+      },
+      1);
+  EXPECT_THAT(shown, ElementsAre(IDD_TABLE_SIZE, IDD_FONT_SIZES));
+  // The font-size map of the current table, as the sheet's mode chose.
+  EXPECT_EQ(rows, 2);
+}
+
 }  // namespace
 }  // namespace vellicor::testing_options

@@ -296,6 +296,45 @@ TEST_F(OptionsCommand, CompanionRefusesWhatItCannotPublish) {
   EXPECT_NE(err.str().find("not closed to other users"), std::string::npos) << err.str();
 }
 
+TEST_F(OptionsCommand, ScaleAndObjectPagesAreShownAndCarriedByFiles) {
+  ASSERT_EQ(Run({"set", "CellExcelPoints=36.5", "FontScaleOpt=1", "FontScaleIndex=22", "FontExcelPoints=96",
+                 "TableObjOpt=1", "TableHasTitle=0", "ImportObj=0x80"}),
+            0)
+      << err_.str();
+  auto lines = Show();
+  for (const char* line : {
+           "Scale / Excel points: 36.5",
+           "Scale / Text Height: Scale",
+           "Scale / Text Height / Scale: 1/8\" = 1'0\"",
+           "Scale / Excel font points: 96",
+           "Object & Font Map / Table: AutoCAD Table",
+           "Object & Font Map / Has Title Row: off",
+           "Object & Font Map / Has Header Row: on",
+       })
+    EXPECT_TRUE(Has(lines, line)) << line << "\n" << out_.str();
+  // An AutoCAD table hides the import check boxes.
+  EXPECT_FALSE(Has(lines, "Object & Font Map / Text: off")) << out_.str();
+
+  std::string file = Path("scale.opt");
+  ASSERT_EQ(Run({"save", file}), 0) << err_.str();
+  std::string fresh = Path("fresh.reg");
+  ASSERT_EQ(Run({"load", file}, fresh), 0) << err_.str();
+  auto loaded = Show(fresh);
+  EXPECT_TRUE(Has(loaded, "Object & Font Map / Has Title Row: off")) << out_.str();
+  EXPECT_TRUE(Has(loaded, "Scale / Excel font points: 96")) << out_.str();
+  // The ratio shown changed as the file was loaded, which selects "Custom" over the file's entry.
+  EXPECT_TRUE(Has(loaded, "Scale / Text Height / Scale: Custom")) << out_.str();
+
+  // A ratio the page refuses: the load is not taken and the fresh store stays as it was.
+  ASSERT_EQ(Run({"set", "CellDrawingUnits=0"}), 0) << err_.str();
+  std::string bad = Path("bad.opt");
+  ASSERT_EQ(Run({"save", bad}), 0) << err_.str();
+  std::string before = Slurp(fresh);
+  EXPECT_EQ(Run({"load", bad}, fresh), 2);
+  EXPECT_NE(err_.str().find("Please enter a positive real in drawing units field."), std::string::npos) << err_.str();
+  EXPECT_EQ(Slurp(fresh), before);
+}
+
 TEST_F(OptionsCommand, BadArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {"frobnicate"}, {"set"}, {"set", "BorderLayer"}, {"save"}, {"load", "a.opt", "b.opt"}, {"show", "x"},

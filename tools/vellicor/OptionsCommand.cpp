@@ -142,12 +142,6 @@ std::string Visible(std::u16string_view s, bool dropColon) {
   return text::ToUtf8(t);
 }
 
-std::string Number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-
 // The group box a control lies in (its top-left corner inside the box), or null.
 const resources::ControlTemplate* GroupOf(const resources::ControlTemplate& c,
                                           std::span<const resources::ControlTemplate> controls) {
@@ -156,6 +150,14 @@ const resources::ControlTemplate* GroupOf(const resources::ControlTemplate& c,
     if (c.x >= g.x && c.x < g.x + g.width && c.y >= g.y && c.y < g.y + g.height) return &g;
   }
   return nullptr;
+}
+
+// The text of the first label after `c` in the template, or `fallback`.
+std::string LabelAfter(const resources::ControlTemplate& c, std::span<const resources::ControlTemplate> controls,
+                       const std::string& fallback) {
+  for (const auto* next = &c + 1; next < controls.data() + controls.size(); ++next)
+    if (next->className == resources::kStaticClass) return Visible(next->text, true);
+  return fallback;
 }
 
 // One page's visible fields, in the order of its template: an edit or combo box under the label
@@ -201,6 +203,9 @@ void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName
       lines.push_back({name, text::ToUtf8(value) + suffix, &c});
       label.clear();
     } else if (sc->IsEdit()) {
+      // A field between two labels ("drawing units = " ... "Excel points") is named by the one
+      // after it, the unit of what it holds.
+      if (!label.empty() && label.back() == '=') name = LabelAfter(c, controls, name);
       lines.push_back({name, text::ToUtf8(sc->text) + suffix, &c});
       label.clear();
     }
@@ -211,32 +216,6 @@ void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName
     if (same > 1)
       if (const auto* g = GroupOf(*l.control, controls)) name = Visible(g->text, true) + " / " + name;
     out << pageName << " / " << name << ": " << l.value << "\n";
-  }
-}
-
-// The pages that have no controls yet show their fields by the settings they come from.
-void PrintFields(options::COptionsSheet& sheet, std::int32_t index, const std::string& pageName, std::ostream& out) {
-  auto line = [&](const char* name, const std::string& value) { out << pageName << " / " << name << ": " << value << "\n"; };
-  if (index == 1) {
-    const auto& p = sheet.ScalePage();
-    line("CellScaleOpt", std::to_string(p.m_nCellScaleOpt));
-    line("CellScaleIndex", std::to_string(p.m_nCellScaleIndex));
-    line("CellDrawingUnits", Number(p.m_dCellDrawingUnits));
-    line("CellExcelPoints", Number(p.m_dCellExcelPoints));
-    line("FontScaleOpt", std::to_string(p.m_nFontScaleOpt));
-    line("FontScaleIndex", std::to_string(p.m_nFontScaleIndex));
-    line("FontDrawingUnits", Number(p.m_dFontDrawingUnits));
-    line("FontExcelPoints", Number(p.m_dFontExcelPoints));
-  } else if (index == 2) {
-    const auto& p = sheet.ObjectPage();
-    line("TableObjOpt", std::to_string(p.m_nTableObjOpt));
-    line("BorderObjOpt", std::to_string(p.m_nBorderObjOpt));
-    line("UseFontOpt", std::to_string(p.m_nUseFontOpt));
-    line("TextObjOpt", std::to_string(p.m_nTextObjOpt));
-    line("ImportObj", std::to_string(p.ImportMask()));
-    line("TableHasTitle", std::to_string(p.m_nTableHasTitle));
-    line("TableHasHeader", std::to_string(p.m_nTableHasHeader));
-    line("ApplyTableStyleTextAlign", std::to_string(p.m_nApplyTableStyleTextAlign));
   }
 }
 
@@ -403,8 +382,7 @@ int RunOptions(const OptionsArguments& o, std::ostream& out, std::ostream& err) 
         platform::sim::SimDialog* page = s.Page(i);
         if (!page) continue;
         std::string pageName = Visible(page->Template().caption, false);
-        if (page->Template().controls.empty()) PrintFields(sheet, i, pageName, out);
-        else PrintPage(*page, pageName, out);
+        PrintPage(*page, pageName, out);
       }
       s.ClickCancel();
     };
