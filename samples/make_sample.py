@@ -104,7 +104,7 @@ ws.set_selection("A2:F6")
 note_font = {"name": "Arial", "size": 10}
 ws.insert_textbox("H2", "Pipe schedule of Unit 3\nLengths in metres\nChecked 2025-04-10",
                   {"width": 160, "height": 60, "font": note_font})
-ws.insert_textbox("C7", "Rev. B", {"width": 48, "height": 18, "x_offset": 20, "y_offset": 1,
+ws.insert_textbox("E7", "Rev. B", {"width": 48, "height": 18, "x_offset": 12, "y_offset": 1,
                                    "font": note_font, "line": {"none": True}, "fill": {"none": True}})
 ws.insert_image("H6", "pipe.png", {"image_data": io.BytesIO(small_png())})
 chart = wb.add_chart({"type": "column"})
