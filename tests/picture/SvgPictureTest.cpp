@@ -165,6 +165,14 @@ TEST(SvgPicture, CellsDrawTheirFillBordersAndText) {
        {"texts", "text", {{"baseline-shift", "super"}, {"font-size", "7"}}, "2"}},
       {"upward", [](CellRecord& r) { Set(r.text, u"up"), r.orientation = -4171; },
        {"texts", "text", {{"transform", "rotate(-90 35 27.5)"}}, "up"}},
+      // Turned a quarter, the cell's alignments keep their places on the page: bottom-right
+      // upward text starts at the cell's bottom (the start of the turned line).
+      {"upward bottom right", [](CellRecord& r) { Set(r.text, u"up"), r.orientation = -4171, r.horzAlign = -4152, r.vertAlign = -4107; },
+       {"texts", "text", {{"x", "29.5"}, {"text-anchor", "start"}}, "up"}},
+      {"upward top", [](CellRecord& r) { Set(r.text, u"up"), r.orientation = -4171, r.vertAlign = -4160; },
+       {"texts", "text", {{"x", "40.5"}, {"text-anchor", "end"}}, "up"}},
+      {"downward top", [](CellRecord& r) { Set(r.text, u"down"), r.orientation = -4170, r.vertAlign = -4160; },
+       {"texts", "text", {{"x", "29.5"}, {"text-anchor", "start"}}, "down"}},
       {"45 degrees", [](CellRecord& r) { Set(r.text, u"tilt"), r.orientation = 45; },
        {"texts", "text", {{"transform", "rotate(-45 35 27.5)"}}, "tilt"}},
       {"top aligned baseline", [](CellRecord& r) { Set(r.text, u"t"), r.vertAlign = -4160; },

@@ -700,13 +700,20 @@ void SvgPicture::AddCell(const CellRecord& r) {
     }
     horz = kCenter;
   }
+  std::int32_t vert = r.vertAlign;
   double bx = area.x + pad + (horz == kLeft ? indent : 0), by = area.y, bw = area.w - 2 * pad - indent, bh = area.h;
   if (horz == kRight) bw = area.w - 2 * pad - indent;
   if (angle != 0) {
     transform = " transform=\"rotate(" + N(-angle) + ' ' + N(cx) + ' ' + N(cy) + ")\"";
     if (std::fabs(angle) > 45) {
-      // Laid out along the cell's height.
+      // Laid out along the cell's height. The cell's alignments keep their meaning on the page:
+      // the text frame turned a quarter turn runs along the cell's height, so the cell's vertical
+      // alignment places the text along the frame and its horizontal one across it.
       bx = cx - area.h / 2 + pad, bw = area.h - 2 * pad, by = cy - area.w / 2, bh = area.w;
+      const bool up = angle > 0;
+      const std::int32_t along = vert == kTop ? (up ? kRight : kLeft) : vert == kBottom ? (up ? kLeft : kRight) : kCenter;
+      const std::int32_t across = horz == kLeft ? (up ? kTop : kBottom) : horz == kRight ? (up ? kBottom : kTop) : kCenter;
+      horz = along, vert = across;
     }
   }
   std::vector<Line> lines = LayOut(shown, shownStyle, r.wrapText != 0, std::max(bw, 1.0));
@@ -714,7 +721,7 @@ void SvgPicture::AddCell(const CellRecord& r) {
   // which also bounds what one record can add to the picture.
   std::size_t fit = static_cast<std::size_t>(std::min(bh / (base.size * 1.2), 4096.0)) + 1;
   if (lines.size() > fit) lines.resize(fit);
-  WriteLines(t.texts, lines, base, bx, by, std::max(bw, 0.0), bh, horz, r.vertAlign, transform);
+  WriteLines(t.texts, lines, base, bx, by, std::max(bw, 0.0), bh, horz, vert, transform);
 }
 
 void SvgPicture::Picture(std::string& out, const ShapeRecord& r, double x, double y, double w, double h) {
