@@ -321,6 +321,31 @@ Variant WindowObject::Do(Member m, DispKind kind, std::span<const Variant> args)
 
 // ---- Range -----------------------------------------------------------------------------------
 
+namespace {
+
+// The category of a number format code. Classifying parses the code, and the cells of a sheet
+// share a few formats: the last ones asked about are remembered (by their text, so a changed
+// style is never answered from an old entry).
+numfmt::Category CategoryOf(const std::u16string& code) {
+  struct Entry {
+    std::u16string code;
+    numfmt::Category category = numfmt::Category::General;
+  };
+  constexpr std::size_t kEntries = 4;
+  thread_local Entry entries[kEntries];
+  thread_local std::size_t used = 0, next = 0;
+  for (std::size_t i = 0; i < used; ++i)
+    if (entries[i].code == code) return entries[i].category;
+  Entry& e = entries[next];
+  e.category = numfmt::Classify(code);
+  e.code = code;
+  next = (next + 1) % kEntries;
+  if (used < kEntries) ++used;
+  return e.category;
+}
+
+}  // namespace
+
 Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col) {
   const model::Cell* cell = sheet.Find(row, col);
   if (!cell) return Variant::Empty();
@@ -332,7 +357,7 @@ Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::
     case model::ValueKind::Error:
       return Variant::Error(MakeHresult(0x800A0000u | static_cast<std::uint32_t>(v.number)));
     case model::ValueKind::Number:
-      switch (numfmt::Classify(wb.Style(cell->style).numberFormat)) {
+      switch (CategoryOf(wb.Style(cell->style).numberFormat)) {
         case numfmt::Category::Date: case numfmt::Category::Time: case numfmt::Category::DateTime:
           return Variant::Date(v.number);
         case numfmt::Category::Currency:
@@ -382,7 +407,7 @@ Variant RangeObject::Address(std::span<const Variant> args) const {
     std::u16string sheet = sheet_->Name();
     text = u"[" + wb_->name + u"]" + sheet + u"!" + text;
   }
-  return Variant::String(text);
+  return Variant::String(std::move(text));
 }
 
 // Find(What, After, LookIn, LookAt, SearchOrder, SearchDirection, ...). Only the backward search
@@ -575,10 +600,10 @@ Variant FontObject::Do(Member m, DispKind, std::span<const Variant>) {
       bool mixed = false;
       ForEachCharFont(*wb_, *sheet_, r, c, first_, count_, [&](const model::Font& f) {
         Variant v = get(f);
-        if (!result) result = v;
+        if (!result) result = std::move(v);
         else if (!(*result == v)) mixed = true;
       });
-      return mixed ? Variant::Null() : *result;
+      return mixed ? Variant::Null() : std::move(*result);
     });
   };
   switch (m) {

@@ -1,29 +1,48 @@
 #include "spreadsheet/model/A1.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace vellicor::model {
 
-std::u16string ColumnName(std::int32_t column) {
-  std::u16string name;
+namespace {
+
+constexpr std::size_t kMaxColumnLetters = 7;  // 26^7 passes INT32_MAX
+constexpr std::size_t kMaxCellText = 1 + kMaxColumnLetters + 1 + 11;  // "$", letters, "$", a row of int32
+
+// Writes the letters of a 1-based column at `out`; none for a column below 1. Returns the end.
+char16_t* PutColumnName(char16_t* out, std::int32_t column) {
+  char16_t letters[kMaxColumnLetters];
+  std::size_t n = 0;
   while (column > 0) {
-    int rem = (column - 1) % 26;
-    name.insert(name.begin(), static_cast<char16_t>(u'A' + rem));
+    letters[n++] = static_cast<char16_t>(u'A' + (column - 1) % 26);
     column = (column - 1) / 26;
   }
-  return name;
+  while (n > 0) *out++ = letters[--n];
+  return out;
+}
+
+// Writes "$C$7" (or a part without '$') at `out`, at most kMaxCellText units. Returns the end.
+char16_t* PutCellText(char16_t* out, std::int32_t row, std::int32_t col, bool rowAbs, bool colAbs) {
+  if (colAbs) *out++ = u'$';
+  out = PutColumnName(out, col);
+  if (rowAbs) *out++ = u'$';
+  char digits[12];
+  auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+  for (const char* d = digits; d != end; ++d) *out++ = static_cast<char16_t>(*d);
+  return out;
+}
+
+}  // namespace
+
+// Addresses are written for every cell an import reads: into a local buffer, so that the string
+// made is the only allocation (none for a short address).
+std::u16string ColumnName(std::int32_t column) {
+  char16_t name[kMaxColumnLetters];
+  return std::u16string(name, PutColumnName(name, column));
 }
 
 namespace {
-
-std::u16string CellText(std::int32_t row, std::int32_t col, bool rowAbs, bool colAbs) {
-  std::u16string s;
-  if (colAbs) s += u'$';
-  s += ColumnName(col);
-  if (rowAbs) s += u'$';
-  for (char c : std::to_string(row)) s += static_cast<char16_t>(c);
-  return s;
-}
 
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -60,12 +79,13 @@ bool ParsePart(std::u16string_view s, std::int32_t& row, std::int32_t& col) {
 }  // namespace
 
 std::u16string FormatAddress(const Rect& r, bool rowAbs, bool colAbs) {
-  std::u16string s = CellText(r.top, r.left, rowAbs, colAbs);
+  char16_t text[2 * kMaxCellText + 1];
+  char16_t* end = PutCellText(text, r.top, r.left, rowAbs, colAbs);
   if (r.top != r.bottom || r.left != r.right) {
-    s += u':';
-    s += CellText(r.bottom, r.right, rowAbs, colAbs);
+    *end++ = u':';
+    end = PutCellText(end, r.bottom, r.right, rowAbs, colAbs);
   }
-  return s;
+  return std::u16string(text, end);
 }
 
 std::u16string FormatAddress(const std::vector<Rect>& areas, bool rowAbs, bool colAbs) {

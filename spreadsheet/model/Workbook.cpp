@@ -1,9 +1,11 @@
 #include "spreadsheet/model/Workbook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "base/text/Utf16.h"
+#include "spreadsheet/numfmt/General.h"
 #include "spreadsheet/numfmt/NumberFormat.h"
 #include "spreadsheet/numfmt/Palette.h"
 
@@ -99,7 +101,14 @@ std::u16string Workbook::DisplayText(const Sheet& sheet, std::int32_t row, std::
     }
     case ValueKind::Boolean: return v.number != 0 ? u"TRUE" : u"FALSE";
     case ValueKind::Error: return std::u16string(ErrorText(static_cast<std::int32_t>(v.number)));
-    case ValueKind::Number: return numfmt::FormatNumber(Style(cell->style).numberFormat, v.number, date1904).text;
+    case ValueKind::Number: {
+      // Most numbers show under General: its text straight away spares parsing the code for
+      // every cell (the same text FormatNumber gives).
+      const std::u16string& format = Style(cell->style).numberFormat;
+      if (format != u"General" || !std::isfinite(v.number)) return numfmt::FormatNumber(format, v.number, date1904).text;
+      std::u16string text = numfmt::detail::GeneralText(std::fabs(v.number));
+      return v.number < 0 ? u"-" + text : text;
+    }
   }
   return {};
 }
