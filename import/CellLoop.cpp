@@ -1,5 +1,7 @@
 #include "import/CellLoop.h"
 
+#include <algorithm>
+
 #include "base/HostCodes.h"
 #include "base/text/Utf16.h"
 #include "import/CellReaders.h"
@@ -113,6 +115,9 @@ void ReadRangeCells(RangeImport& job) {
   // One buffer serves every cell: each send returns only after the companion has copied it.
   auto record = std::make_unique<CellRecord>();
   CellRecord& rec = *record;
+  // How much of the text field the last cell may have written: the shown text is the one writer
+  // there, and clearing the record for the next cell stops at that (the field is 8 KB).
+  std::size_t textUsed = std::size(rec.text);
   auto send = [&] {
     job.progress->StepIt();
     if (job.signal) job.signal->SendRecord(rec.Bytes());
@@ -123,7 +128,8 @@ void ReadRangeCells(RangeImport& job) {
     for (std::int32_t& col = *job.column = 1; col <= columns; ++col) {
       addin.Log(u"iCol ", col);
 
-      rec.Reset();
+      rec.Reset(textUsed);
+      textUsed = 0;
       CopyField(rec.rangeText, job.rangeText);
       CopyField(rec.sheetName, job.sheetName);
 
@@ -153,7 +159,10 @@ void ReadRangeCells(RangeImport& job) {
       addin.Trace(address, 995);
 
       std::u16string shown = cell->Get(Member::Text).ToString();
-      if (!shown.empty() && shown.size() <= 4095) EscapeRecordText(shown, rec.text, std::size(rec.text));
+      if (!shown.empty() && shown.size() <= 4095) {
+        std::size_t escaped = EscapeRecordText(shown, rec.text, std::size(rec.text));
+        textUsed = std::min(escaped, std::size(rec.text) - 1) + 1;
+      }
       addin.Trace(kSource, 1002);
 
       VARTYPE valueType = cell->Get(Member::Value).Type();

@@ -1,6 +1,7 @@
 #include "import/CellRecord.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -9,8 +10,14 @@
 
 namespace vellicor {
 
-void CellRecord::Reset() {
-  std::memset(this, 0, sizeof *this);
+void CellRecord::Reset() { Reset(std::size(text)); }
+
+void CellRecord::Reset(std::size_t textUnits) {
+  auto* bytes = reinterpret_cast<std::byte*>(this);
+  constexpr std::size_t kTextStart = offsetof(CellRecord, text), kTextEnd = offsetof(CellRecord, formula);
+  std::memset(bytes, 0, kTextStart);
+  std::memset(text, 0, std::min(textUnits, std::size(text)) * sizeof(char16_t));
+  std::memset(bytes + kTextEnd, 0, sizeof *this - kTextEnd);
   cbSize = kSize;
   underline = xl::None;
 }

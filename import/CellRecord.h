@@ -88,6 +88,9 @@ struct CellRecord {
 
   // Clears every byte and sets the two non-zero defaults.
   void Reset();
+  // The same for a record whose text field holds nothing past its first `textUnits` units: the
+  // rest of that field (most of the record) is zero already and is not written again.
+  void Reset(std::size_t textUnits);
   std::span<const std::byte> Bytes() const { return {reinterpret_cast<const std::byte*>(this), sizeof *this}; }
 };
 VELLICOR_RECORD_LAYOUT(CellRecord, CellRecord::kSize, VELLICOR_CELL_RECORD_FIELDS);

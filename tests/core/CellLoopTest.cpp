@@ -136,6 +136,27 @@ TEST_F(CellLoop, TextIsEscapedAndLongTextDropped) {
   EXPECT_EQ(FieldText(received_.cells[1].text), u"");
 }
 
+// One record serves every cell and is cleared only as far as the last text reached: each record
+// must hold its own text and nothing of a longer one before it, even past a zero unit.
+TEST_F(CellLoop, EachRecordHoldsOnlyItsOwnText) {
+  const std::u16string texts[] = {std::u16string(3000, u'{'), u"short", u"", std::u16string(u"ab\0cd\0ef", 8), u"x",
+                                  std::u16string(4095, u'y'), u"z"};
+  std::int32_t col = 1;
+  for (const auto& t : texts) {
+    if (!t.empty()) SetText(1, col, t);
+    ++col;
+  }
+  Select(u"A1:G1");
+  Connect();
+  Import(1);
+  ASSERT_EQ(received_.cells.size(), std::size(texts));
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    char16_t expected[std::size(CellRecord{}.text)] = {};
+    EscapeRecordText(texts[i], expected, std::size(expected));
+    EXPECT_EQ(std::memcmp(received_.cells[i].text, expected, sizeof expected), 0) << "cell " << i + 1;
+  }
+}
+
 class Formulas : public CellLoop {
  protected:
   void SetFormula(std::int32_t row, std::int32_t col, std::u16string formula) {
