@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,20 @@ TEST(RecordDecoder, RawBytesAndOtherSizes) {
             "{\"message\":\"WM_COPYDATA\",\"record\":\"unknown\",\"cbData\":5,\"raw\":\"//////8=\"}");
   EXPECT_EQ(companion::Base64("ab", 2), "YWI=");
   EXPECT_EQ(companion::JsonString(std::u16string(u"\x01\xD800")), "\"\\u0001\\ud800\"");
+}
+
+// Whole numbers take a shorter way than other reals: the text must stay the shortest one that
+// reads back, which from 100,000 on may be scientific.
+TEST(RecordDecoder, WholeNumbersAreWrittenAsTheShortestText) {
+  const double kValues[] = {0.0, -0.0, 1, -1, 48, 15.75, 99999, -99999, 99999.5, 100000, -100000, 120000,
+                            65536, 1e15, 2147483647.0, -2147483648.0, 4294967296.0, 5e-324};
+  for (double v : kValues) {
+    char expected[64];
+    *std::to_chars(expected, expected + sizeof expected, v).ptr = '\0';
+    std::string out;
+    companion::AppendJsonNumber(out, v);
+    EXPECT_EQ(out, expected) << v;
+  }
 }
 
 TEST(ReferenceCompanion, WritesOneLinePerMessageAndAsksForImports) {

@@ -82,6 +82,16 @@ void JsonWriter::Number(std::int64_t value) {
 }
 
 void JsonWriter::Number(double value) {
+  // Most lengths are whole points: below 100,000 the shortest text of a whole number is its
+  // digits (from there on it may be shorter in scientific form, 1e+05), which the integer
+  // conversion writes faster.
+  if (std::fabs(value) < 1e5) {
+    const auto whole = static_cast<std::int32_t>(value);
+    if (whole == value && !(whole == 0 && std::signbit(value))) {
+      Number(std::int64_t{whole});
+      return;
+    }
+  }
   if (!std::isfinite(value)) {
     Raw("null");  // JSON has no NaN or infinity
     return;

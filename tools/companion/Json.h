@@ -72,6 +72,12 @@ class JsonWriter {
   // most `maxUnits` units.
   void StringFromBytes(const std::byte* units, std::size_t maxUnits);
   void Base64(const void* data, std::size_t size);
+  // Room for `n` more bytes: where to write them. Advance(end) then keeps what was written there.
+  char* Reserve(std::size_t n) {
+    Room(n);
+    return p_;
+  }
+  void Advance(char* end) { p_ = end; }
 
  private:
   void Room(std::size_t n) {
