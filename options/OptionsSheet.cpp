@@ -10,6 +10,7 @@
 #include "platform/FileReader.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/Resources.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 #include "resources/Menus.h"
@@ -101,7 +102,9 @@ void COptionsSheet::OnInitDialog() {
 
   platform::PropertySheetWindow& w = Window();
   platform::Rect rect = TemplateButtonRect(w.ButtonRect(platform::IDOK), w.ButtonRect(platform::IDCANCEL));
-  w.AddButton(kTemplateButton, resources::LoadString(resources::IDS_TEMPLATE), rect);
+  auto* library = platform::Current().resources;
+  resources::Language language = library ? library->UiLanguage() : resources::Language::English;
+  w.AddButton(kTemplateButton, resources::LoadString(resources::IDS_TEMPLATE, language), rect);
 }
 
 bool COptionsSheet::OnCommand(std::int32_t id, std::uint16_t code) {

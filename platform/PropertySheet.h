@@ -47,7 +47,8 @@ class PropertySheetWindow {
   // client coordinates, pixels; empty when there is no such button.
   virtual Rect ButtonRect(std::int32_t id) const = 0;
   // Adds a visible child push button with the frame's font; its clicks come to the sheet as
-  // commands.
+  // commands. A button that would start left of the frame's margin widens the frame to hold it,
+  // moving the button row (and it) right by as much.
   virtual void AddButton(std::int32_t id, std::u16string_view text, const Rect& rect) = 0;
   virtual Point ClientToScreen(Point client) const = 0;
   // Page `index` has changes to apply (enables Apply) or none any more.

@@ -9,6 +9,7 @@
 
 #include "base/com/Hresult.h"
 #include "addin/host/Dispatch.h"
+#include "resources/Dialogs.h"
 
 namespace vellicor::platform {
 
@@ -30,6 +31,10 @@ class ModuleResources {
   // Creates a picture (IPictureDisp) from picture file bytes presented as a read-only stream:
   // the whole stream, not runnable. Returns the loader's HRESULT; `picture` is set on success.
   virtual HRESULT LoadPicture(std::span<const std::byte> bytes, DispatchPtr& picture) = 0;
+  // The language the library's dialogs, menus and strings are shown in, as the system's resource
+  // loader would choose among the library's languages: Japanese for a user whose UI language is
+  // Japanese, English otherwise.
+  virtual resources::Language UiLanguage() const = 0;
 };
 
 }  // namespace vellicor::platform

@@ -19,6 +19,10 @@ class SimResources final : public ModuleResources {
 
   ResourceData Find(std::u16string_view type, std::uint16_t id) override;
   HRESULT LoadPicture(std::span<const std::byte> bytes, DispatchPtr& picture) override;
+  resources::Language UiLanguage() const override { return language; }
+
+  // The user's UI language as the in-process backend plays it.
+  resources::Language language = resources::Language::English;
 
   // Tests: take a resource away, replace its bytes, or make it fail to load.
   void Remove(std::u16string_view type, std::uint16_t id);

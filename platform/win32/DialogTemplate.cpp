@@ -28,7 +28,7 @@ class Writer {
   std::vector<std::uint16_t> units_;
 };
 
-void WriteControl(Writer& w, const resources::ControlTemplate& c) {
+void WriteControl(Writer& w, const resources::ControlTemplate& c, std::u16string_view text) {
   w.AlignDword();
   w.Dword(c.style | kWsChild);
   w.Dword(0);  // extended style
@@ -38,13 +38,13 @@ void WriteControl(Writer& w, const resources::ControlTemplate& c) {
   w.Short(c.height);
   w.Word(static_cast<std::uint16_t>(c.id));  // the classic template has 16-bit ids (-1 is 0xFFFF)
   w.Text(c.className);
-  w.Text(c.text);
+  w.Text(text);
   w.Word(0);  // no creation data
 }
 
 }  // namespace
 
-DialogTemplateBytes::DialogTemplateBytes(const resources::DialogTemplate& dialog,
+DialogTemplateBytes::DialogTemplateBytes(const resources::DialogTemplate& dialog, resources::Language language,
                                          std::span<const resources::ControlTemplate> extra) {
   Writer w;
   w.Dword(dialog.style);
@@ -56,13 +56,13 @@ DialogTemplateBytes::DialogTemplateBytes(const resources::DialogTemplate& dialog
   w.Short(dialog.height);
   w.Word(0);  // no menu
   w.Word(0);  // the predefined dialog class
-  w.Text(dialog.caption);
+  w.Text(resources::Caption(dialog, language));
   if (dialog.style & kDsSetFont) {
-    w.Short(dialog.fontPoints);
-    w.Text(dialog.fontName);
+    w.Short(resources::FontPoints(dialog, language));
+    w.Text(resources::FontName(dialog, language));
   }
-  for (const auto& c : dialog.controls) WriteControl(w, c);
-  for (const auto& c : extra) WriteControl(w, c);
+  for (const auto& c : dialog.controls) WriteControl(w, c, resources::Text(c, language));
+  for (const auto& c : extra) WriteControl(w, c, c.text);
 
   const auto& units = w.Units();
   size_ = units.size() * sizeof(std::uint16_t);

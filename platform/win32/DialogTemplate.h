@@ -18,8 +18,10 @@ constexpr std::uint32_t kWsChild = 0x40000000u;
 class DialogTemplateBytes {
  public:
   // The dialog's own controls, then `extra` (controls a backend adds, such as the progress
-  // window's text and bar). Every control is made a child window.
+  // window's text and bar). Every control is made a child window. Caption, texts and font are
+  // those of `language` (the texts of `extra` are taken as given).
   explicit DialogTemplateBytes(const resources::DialogTemplate& dialog,
+                               resources::Language language = resources::Language::English,
                                std::span<const resources::ControlTemplate> extra = {});
 
   // DWORD-aligned, as the system requires of a template and of each item in it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32.h"
 
 #include <commdlg.h>
@@ -66,7 +67,7 @@ std::uint16_t Win32CommonDialogs::TrackPopupMenu(const resources::MenuResource& 
   HMENU handle = CreatePopupMenu();
   if (!handle) return 0;
   for (const auto& item : menu.popups[popup].items) {
-    std::wstring text = Wide(resources::Text(item, resources::Language::English));
+    std::wstring text = Wide(resources::Text(item, UserUiLanguage()));
     AppendMenuW(handle, MF_STRING, item.command, text.c_str());
   }
   BOOL command = ::TrackPopupMenu(handle, TPM_LEFTALIGN | TPM_RETURNCMD, x, y, 0, GetActiveWindow(), nullptr);

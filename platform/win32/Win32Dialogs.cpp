@@ -6,6 +6,7 @@
 #include "platform/win32/Module.h"
 #include "platform/win32/Win32ListView.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::platform::win32 {
@@ -200,7 +201,7 @@ Win32Dialogs::Win32Dialogs(void* module) : module_(module ? module : ThisModule(
 std::intptr_t Win32Dialogs::DoModal(const resources::DialogTemplate& dialog, DialogHandler& handler) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
-  DialogTemplateBytes bytes(dialog);
+  DialogTemplateBytes bytes(dialog, UserUiLanguage());
   Running running;
   running.handler = &handler;
   INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(module_), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),

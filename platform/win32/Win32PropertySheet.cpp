@@ -8,6 +8,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32.h"
 
@@ -102,12 +103,42 @@ Rect Win32SheetWindow::ButtonRect(std::int32_t id) const {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-void Win32SheetWindow::AddButton(std::int32_t id, std::u16string_view text, const Rect& rect) {
+// A button that would start left of the frame's margin (the tab control's left edge) widens the
+// frame by what is missing: the tab control grows with it and the button row moves right, so the
+// button keeps its place relative to OK and Cancel and lies inside the frame. The pages keep their
+// size; the tab's wider display area shows the frame's background beside them.
+void Win32SheetWindow::AddButton(std::int32_t id, std::u16string_view text, const Rect& requested) {
+  HWND sheet = running_.sheet;
+  Rect rect = requested;
+  HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+  RECT margin{};
+  if (tab) {
+    GetWindowRect(tab, &margin);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&margin), 2);
+  }
+  if (std::int32_t shortfall = margin.left - rect.left; tab && shortfall > 0) {
+    RECT frame{};
+    GetWindowRect(sheet, &frame);
+    SetWindowPos(sheet, nullptr, 0, 0, frame.right - frame.left + shortfall, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(tab, nullptr, 0, 0, margin.right - margin.left + shortfall, margin.bottom - margin.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::vector<std::int32_t> row = {IDOK, IDCANCEL, kIdApplyNow, kIdHelp};
+    row.insert(row.end(), running_.addedButtons.begin(), running_.addedButtons.end());
+    for (std::int32_t rowId : row) {
+      Rect r = ButtonRect(rowId);
+      if (r.Width() > 0)
+        SetWindowPos(GetDlgItem(sheet, rowId), nullptr, r.left + shortfall, r.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    rect.left += shortfall;
+    rect.right += shortfall;
+  }
   HWND button = CreateWindowExW(0, L"BUTTON", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                rect.left, rect.top, rect.Width(), rect.Height(), running_.sheet,
+                                rect.left, rect.top, rect.Width(), rect.Height(), sheet,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (!button) return;
-  SendMessageW(button, WM_SETFONT, SendMessageW(running_.sheet, WM_GETFONT, 0, 0), TRUE);
+  SendMessageW(button, WM_SETFONT, SendMessageW(sheet, WM_GETFONT, 0, 0), TRUE);
   running_.addedButtons.push_back(id);
 }
 
@@ -273,11 +304,12 @@ std::intptr_t Win32PropertySheets::DoModal(std::u16string_view caption,
   running.pages.resize(pages.size());
   running.pageHandles.assign(pages.size(), nullptr);
   running.contexts.resize(pages.size());
+  const resources::Language language = UserUiLanguage();
   std::vector<DialogTemplateBytes> templates;
   templates.reserve(pages.size());
   std::vector<PROPSHEETPAGEW> sheetPages(pages.size());
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    templates.emplace_back(*pages[i]);
+    templates.emplace_back(*pages[i], language);
     running.contexts[i] = {&running, static_cast<std::int32_t>(i)};
     PROPSHEETPAGEW& p = sheetPages[i];
     p.dwSize = sizeof p;

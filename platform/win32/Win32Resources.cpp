@@ -11,6 +11,12 @@
 
 namespace vellicor::platform::win32 {
 
+resources::Language LanguageForLangId(std::uint16_t langId) {
+  return PRIMARYLANGID(langId) == LANG_JAPANESE ? resources::Language::Japanese : resources::Language::English;
+}
+
+resources::Language UserUiLanguage() { return LanguageForLangId(GetUserDefaultUILanguage()); }
+
 Win32Resources::Win32Resources(void* module) : module_(module ? module : ThisModule()) {}
 
 ResourceData Win32Resources::Find(std::u16string_view type, std::uint16_t id) {

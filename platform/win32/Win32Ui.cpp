@@ -5,6 +5,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::platform::win32 {
@@ -138,7 +139,7 @@ std::unique_ptr<ProgressWindow> Win32Ui::CreateProgressWindow(std::u16string_vie
       {Win32ProgressWindow::kTextId, u"Static", u"", 7, 7, inner, 16, WS_VISIBLE | SS_NOPREFIX},
       {Win32ProgressWindow::kBarId, u"msctls_progress32", u"", 7, 28, inner, 12, WS_VISIBLE | WS_BORDER},
   };
-  DialogTemplateBytes bytes(*dialog, controls);
+  DialogTemplateBytes bytes(*dialog, UserUiLanguage(), controls);
   HWND owner = GetActiveWindow();
   HWND hwnd = CreateDialogIndirectParamW(static_cast<HINSTANCE>(module_), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
                                          owner, &ProgressProc, 0);

@@ -6,6 +6,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32.h"
 
 namespace vellicor::platform::win32 {
@@ -134,7 +135,7 @@ bool Win32Windows::RegisterWindowClass() {
 WindowHandle Win32Windows::CreateDialogWindow(std::u16string_view templateName, MessageHandler handler) {
   const resources::DialogTemplate* dialog = resources::FindDialog(templateName);
   if (!dialog) return kNoWindow;
-  DialogTemplateBytes bytes(*dialog);
+  DialogTemplateBytes bytes(*dialog, UserUiLanguage());
   auto ctx = std::make_unique<Context>(Context{this, std::move(handler)});
   HWND hwnd = CreateDialogIndirectParamW(static_cast<HINSTANCE>(module_),
                                          static_cast<LPCDLGTEMPLATEW>(bytes.Data()), nullptr,

@@ -120,6 +120,17 @@ TEST_F(OptionsTest, TemplateButtonLiesLeftOfOkWithOneSlotBetween) {
   });
 }
 
+// The button's caption is a string resource, taken in the user's language like the pages.
+TEST_F(OptionsTest, TemplateButtonSpeaksTheUsersLanguage) {
+  for (auto [language, caption] : {std::pair{Language::English, u"Template"}, std::pair{Language::Japanese, u"テンプレート"}}) {
+    sim_.resources.language = language;
+    Open([caption](SimSheet& s) {
+      EXPECT_EQ(s.Buttons().back().text, caption);
+      s.ClickCancel();
+    });
+  }
+}
+
 TEST_F(OptionsTest, TemplateMenuOpensAtTheButtonsLowerLeftCorner) {
   sim_.commonDialogs.menuResponder = [](const platform::sim::MenuCall&) { return std::uint16_t{0}; };
   Open([](SimSheet& s) {

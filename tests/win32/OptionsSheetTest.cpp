@@ -1,5 +1,6 @@
 // The options sheet over the system's property sheet: its pages built from the table, the
-// colour pickers filled, the "Template" button added beside OK, and OK storing the first page.
+// colour pickers filled, the "Template" button added left of OK inside the frame, and OK storing
+// the first page.
 #include <gtest/gtest.h>
 
 #include "options/OptionsSheet.h"
@@ -18,7 +19,8 @@ class PressOk : public options::COptionsSheet {
   PressOk() : COptionsSheet(u"Vellicor options sheet test") {}
   std::int32_t pickerItems = -1;
   std::int32_t linkItems = -1;
-  platform::Rect templateButton;
+  platform::Rect templateButton, ok, cancel;
+  RECT client{};
   bool layerPageUp = false;
 
  protected:
@@ -31,7 +33,10 @@ class PressOk : public options::COptionsSheet {
     }
     if (platform::DialogWindow* other = w.PageWindow(3)) linkItems = other->ComboCount(resources::IDC_LINK_PATH_TYPE);
     templateButton = w.ButtonRect(kTemplateButton);
+    ok = w.ButtonRect(IDOK);
+    cancel = w.ButtonRect(IDCANCEL);
     HWND sheet = FindWindowW(nullptr, L"Vellicor options sheet test");
+    GetClientRect(sheet, &client);
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
   }
 };
@@ -48,7 +53,14 @@ TEST(OptionsSheet, OpensOverThePropertySheetAndOkStores) {
   EXPECT_TRUE(sheet.layerPageUp);
   EXPECT_EQ(sheet.pickerItems, 256);
   EXPECT_EQ(sheet.linkItems, 3);
-  EXPECT_GT(sheet.templateButton.Width(), 0);
+  // The system's button row leaves no room left of OK on a sheet of these pages: the frame widens
+  // so that the button lies inside it, one button slot left of OK, 40 pixels wider than OK.
+  const platform::Rect& t = sheet.templateButton;
+  EXPECT_EQ(t.Width(), sheet.ok.Width() + 40);
+  EXPECT_EQ(sheet.ok.left - t.right, sheet.cancel.left - sheet.ok.left);
+  EXPECT_EQ(t.top, sheet.ok.top);
+  EXPECT_GE(t.left, 0);
+  EXPECT_LE(sheet.cancel.right, sheet.client.right);
   EXPECT_EQ(CRegistry::ReadString(u"Vellicor", u"BorderLayer", u""), u"Walls");
   EXPECT_EQ(CRegistry::ReadString(u"Vellicor", u"TextLayer", u""), u"*");
   EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"ActivePageIndex", -1), 3);

@@ -14,6 +14,7 @@
 #include "platform/sim/SimUi.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Resources.h"
 #include "resources/Dialogs.h"
 
 namespace {
@@ -63,18 +64,39 @@ TEST(DialogTemplate, HiddenWindowBytes) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.Data()) % 4, 0u);
 }
 
+// The library's language for a user's UI language, as the resource loader chooses among English
+// and Japanese resources: any Japanese locale gets Japanese, everything else English.
+TEST(DialogTemplate, LanguageFollowsTheUsersUiLanguage) {
+  struct Case {
+    std::uint16_t langId;
+    resources::Language expected;
+  };
+  const Case cases[] = {
+      {0x0411, resources::Language::Japanese},  // ja-JP
+      {0x0011, resources::Language::Japanese},  // Japanese, neutral
+      {0x0409, resources::Language::English},   // en-US
+      {0x0809, resources::Language::English},   // en-GB
+      {0x0804, resources::Language::English},   // zh-CN: no resources of its own
+      {0x0407, resources::Language::English},   // de-DE
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::win32::LanguageForLangId(c.langId), c.expected) << c.langId;
+  EXPECT_EQ(platform::win32::UserUiLanguage(), platform::win32::LanguageForLangId(GetUserDefaultUILanguage()));
+}
+
 INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-// Every template of the table becomes a real dialog with its caption and every control in place.
+// Every template of the table becomes a real dialog with its caption and every control in place,
+// in each language of the library.
 TEST(DialogTemplate, EveryTemplateBuildsARealDialog) {
+  for (resources::Language language : resources::kLanguages)
   for (const auto& dialog : resources::Dialogs()) {
-    SCOPED_TRACE(text::ToUtf8(dialog.caption));
-    platform::win32::DialogTemplateBytes bytes(dialog);
+    SCOPED_TRACE(text::ToUtf8(dialog.caption) + " in " + std::to_string(static_cast<unsigned>(language)));
+    platform::win32::DialogTemplateBytes bytes(dialog, language);
     HWND parent = (dialog.style & WS_CHILD) ? GetDesktopWindow() : nullptr;  // a property page needs one
     HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(bytes.Data()),
                                            parent, &QuietDialog, 0);
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(WindowText(hwnd), Wide(dialog.caption));
+    EXPECT_EQ(WindowText(hwnd), Wide(resources::Caption(dialog, language)));
     // The system adds the 3-D look and sibling clipping to every dialog.
     EXPECT_EQ(static_cast<std::uint32_t>(GetWindowLongW(hwnd, GWL_STYLE)) & ~(WS_CLIPSIBLINGS | DS_3DLOOK), dialog.style);
     RECT units{0, 0, dialog.width, dialog.height};
@@ -87,7 +109,7 @@ TEST(DialogTemplate, EveryTemplateBuildsARealDialog) {
       HWND item = GetDlgItem(hwnd, control.id);
       ASSERT_NE(item, nullptr) << control.id;
       EXPECT_EQ(_wcsicmp(ClassOf(item).c_str(), Wide(control.className).c_str()), 0);
-      EXPECT_EQ(WindowText(item), Wide(control.text));
+      EXPECT_EQ(WindowText(item), Wide(resources::Text(control, language)));
       EXPECT_EQ(GetWindowLongW(item, GWL_STYLE) & WS_CHILD, WS_CHILD);
       // A combo box hands its scroll bar to its drop-down list; an edit's border becomes a
       // sunken edge.
