@@ -33,7 +33,7 @@ SIDE = {
 }
 
 # Top-level code that may include anything.
-TOP = ["platform/sim", "platform/win32", "addin/win32", "spreadsheet/com", "tools", "tests", "bench"]
+TOP = ["platform/sim", "platform/win32", "addin/win32", "spreadsheet/com", "tools", "tests", "bench", "fuzz"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

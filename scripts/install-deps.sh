@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Vellicor needs.
 #
-#   scripts/install-deps.sh [native|windows|all]...     (default: all)
+#   scripts/install-deps.sh [native|windows|all|fuzz]...     (default: all)
 #
 #   native   compiler, CMake/Ninja, GoogleTest/GoogleMock, Google Benchmark, zlib, openpyxl, xlsxwriter,
 #            FreeType and metric-compatible fonts, librsvg (PNG pictures of imports)
 #   windows  MinGW-w64 cross compiler, Wine, zlib for MinGW (plus CMake/Ninja/GoogleTest sources)
 #   all      both
+#   fuzz     clang and its libFuzzer runtime, for scripts/fuzz.sh only (CI replays the fuzz
+#            inputs with g++ and does not need them)
 #
 # Runs apt only when a package is missing, so a second run takes well under a second.
 # Needs root (or sudo). Non-interactive: safe for CI with no standard input.
@@ -28,9 +30,12 @@ windows_packages=(
   libz-mingw-w64-dev
   wine wine64 libwine-dev        # libwine-dev: the .idl files and stdole2.tlb that widl needs
 )
+fuzz_packages=(
+  cmake ninja-build clang libclang-rt-dev zlib1g-dev libfreetype-dev
+)
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0"
+  sed -n '2,14s/^# \{0,1\}//p' "$0"
 }
 
 groups=("$@")
@@ -42,8 +47,9 @@ for group in "${groups[@]}"; do
     native) wanted+=("${native_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
     all) wanted+=("${native_packages[@]}" "${windows_packages[@]}") ;;
+    fuzz) wanted+=("${fuzz_packages[@]}") ;;
     -h|--help) usage; exit 0 ;;
-    *) echo "install-deps: unknown group '$group' (native, windows, all)" >&2; exit 2 ;;
+    *) echo "install-deps: unknown group '$group' (native, windows, all, fuzz)" >&2; exit 2 ;;
   esac
 done
 # Drop duplicates, keep order.

@@ -1,0 +1,23 @@
+// The whole .xlsx loader over raw file bytes: the package, every part reader, and the model's
+// invariants on what it loads.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/LoadLimits.h"
+#include "fuzz/WorkbookChecks.h"
+#include "spreadsheet/xlsx/XlsxReader.h"
+
+using namespace vellicor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::ScratchFile scratch(".xlsx");
+  const std::string& path = scratch.Write(data, size);
+  const xlsx::Limits limits = fuzz::FuzzLoadLimits();
+  try {
+    auto book = xlsx::LoadWorkbook(path, limits);
+    fuzz::CheckWorkbook(*book, limits.maxCells);
+  } catch (const xlsx::LoadError&) {
+  }
+  return 0;
+}
