@@ -69,5 +69,81 @@ TEST(OptionsSheet, OpensOverThePropertySheetAndOkStores) {
   RegDeleteTreeW(HKEY_CURRENT_USER, L"software\\VellicorOptionsSheetTest");
 }
 
+// Goes to the "Scale" and "Object && Font Map" pages, clicks and types in them as a user would
+// (the system's controls sending their notifications), looks at what the pages did, presses OK.
+class ScaleAndObjectPages : public options::COptionsSheet {
+ public:
+  ScaleAndObjectPages() : COptionsSheet(u"Vellicor options pages test") {}
+  int scaleItems = -1, cellSelection = -2, fontSelectionAfterTyping = -2;
+  std::wstring cellPoints;
+  bool fontRatioEnabled = false, textBoxShown = true, titleBoxShown = false;
+  std::u16string layerLineText;
+
+ protected:
+  void OnInitDialog() override {
+    COptionsSheet::OnInitDialog();
+    HWND sheet = FindWindowW(nullptr, L"Vellicor options pages test");
+    platform::PropertySheetWindow& w = Window();
+
+    w.SetActivePage(1);
+    HWND scale = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    scaleItems = static_cast<int>(SendDlgItemMessageW(scale, resources::IDC_CELL_SCALE_LIST, CB_GETCOUNT, 0, 0));
+    SendDlgItemMessageW(scale, resources::IDC_FONT_SCALE, BM_CLICK, 0, 0);
+    fontRatioEnabled = IsWindowEnabled(GetDlgItem(scale, resources::IDC_FONT_EXCEL_POINTS));
+    SendDlgItemMessageW(scale, resources::IDC_FONT_SCALE_LIST, CB_SETCURSEL, 22, 0);
+    SetDlgItemTextW(scale, resources::IDC_FONT_EXCEL_POINTS, L"36");  // the edit reports it
+    fontSelectionAfterTyping =
+        static_cast<int>(SendDlgItemMessageW(scale, resources::IDC_FONT_SCALE_LIST, CB_GETCURSEL, 0, 0));
+    // "1:50" picked from the cell list.
+    HWND cellList = GetDlgItem(scale, resources::IDC_CELL_SCALE_LIST);
+    SendMessageW(cellList, CB_SETCURSEL, 10, 0);
+    SendMessageW(scale, WM_COMMAND, MAKEWPARAM(resources::IDC_CELL_SCALE_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(cellList));
+    cellSelection = static_cast<int>(SendMessageW(cellList, CB_GETCURSEL, 0, 0));
+    wchar_t text[32] = {};
+    GetDlgItemTextW(scale, resources::IDC_CELL_EXCEL_POINTS, text, 32);
+    cellPoints = text;
+
+    w.SetActivePage(2);
+    HWND object = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    SendDlgItemMessageW(object, resources::IDC_AUTOCAD_TABLE, BM_CLICK, 0, 0);
+    textBoxShown = IsWindowVisible(GetDlgItem(object, resources::IDC_IMPORT_TEXT));
+    titleBoxShown = IsWindowVisible(GetDlgItem(object, resources::IDC_TABLE_HAS_TITLE));
+    if (platform::DialogWindow* layer = w.PageWindow(0)) layerLineText = layer->ItemText(resources::IDC_LINE_BY_LAYER);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+  }
+};
+
+TEST(OptionsSheet, ScaleAndObjectPagesStoreWhatWasClickedAndTyped) {
+  platform::win32::Win32Platform platform;
+  platform.ui.responder = [](const auto&) { return IDOK; };
+  CRegistry::SetRootKey(platform::RegKey{0x80000001u}, kMaker);
+  CRegistry::WriteDword(u"Vellicor", u"ActivePageIndex", 0);
+  CRegistry::WriteDword(u"Vellicor", u"ImportObj", 0x7F | 0x80);
+
+  ScaleAndObjectPages sheet;
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(sheet.scaleItems, 32);
+  EXPECT_TRUE(sheet.fontRatioEnabled);
+  EXPECT_EQ(sheet.fontSelectionAfterTyping, 0);  // a typed ratio is "Custom"
+  EXPECT_EQ(sheet.cellSelection, 0);             // the scale's ratio differs from the one shown
+  EXPECT_EQ(sheet.cellPoints, L"50");
+  EXPECT_FALSE(sheet.textBoxShown);
+  EXPECT_TRUE(sheet.titleBoxShown);
+  EXPECT_EQ(sheet.layerLineText, u"Table Style");
+
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"ActivePageIndex", -1), 2);
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"FontScaleOpt", -1), 1);
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"FontScaleIndex", -1), 0);
+  EXPECT_EQ(CRegistry::ReadString(u"Vellicor", u"FontExcelPoints", u""), u"36");
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"CellScaleIndex", -1), 0);
+  EXPECT_EQ(CRegistry::ReadString(u"Vellicor", u"CellExcelPoints", u""), u"50");
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"TableObjOpt", -1), 1);
+  // The hidden boxes, "Mask Text" among them, kept their values.
+  EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"ImportObj", -1), 0xFF);
+  CRegistry::ResetRoot();
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"software\\VellicorOptionsSheetTest");
+}
+
 }  // namespace
 }  // namespace vellicor
