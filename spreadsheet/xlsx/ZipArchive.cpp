@@ -20,6 +20,7 @@ constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kMaxComment = 65535;
 constexpr std::uint64_t kMaxDirectoryBytes = 64ull << 20;
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::uint64_t kLikelyRatio = 32;  // uncompressed : compressed bytes of a typical part
 
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const unsigned char* p) {
@@ -210,8 +211,12 @@ std::string ZipArchive::Read(const ZipEntry& entry) {
       throw fail("the entry inflates to more than its declared size of " + std::to_string(declared) + " bytes (zip bomb?)");
   };
 
+  // The declared size sizes the buffer only as far as the entry's own bytes make it likely: a
+  // false claim within the limits then costs a few times the bytes the file really holds, and an
+  // honest entry that inflates further grows the buffer as it goes.
   std::string out;
-  out.reserve(static_cast<std::size_t>(declared));
+  out.reserve(static_cast<std::size_t>(
+      std::min(declared, std::max<std::uint64_t>(limits_.ratioGraceBytes, entry.compressedSize * kLikelyRatio))));
   std::uint64_t remaining = entry.compressedSize;
   std::uint64_t offset = dataOffset;
   std::vector<unsigned char> in(kChunk);

@@ -80,6 +80,11 @@ TEST(ClaimedSizes, ZipEntriesAndDirectoriesThatClaimGigabytes) {
   bomb.declaredCrc = xlsx::testing::Crc32OfZeros(2 * kGiB);
   ZipItem liar = bomb;
   liar.declaredSize = 4096;
+  // 64 KiB that claim 30 MiB (within the ratio limit) but are no deflate data at all: a reserved
+  // block type in the first byte.
+  ZipItem garbage{kSheet, ""};
+  garbage.compressed = "\x07" + std::string(64 * 1024, '\0');
+  garbage.declaredSize = 30u << 20;
 
   // The end records claim 2^40 entries, or a directory of 4 GiB.
   std::string manyEntries = Package().Zip(true);
@@ -103,6 +108,8 @@ TEST(ClaimedSizes, ZipEntriesAndDirectoriesThatClaimGigabytes) {
        "refused: book.xlsx: xl/worksheets/sheet1.xml: uncompressed size exceeds the per-part limit of 256 MiB"},
       {"2 GiB bomb claiming 4 KiB", xlsx::testing::MakeZip(ItemsWith(liar)),
        "refused: book.xlsx: xl/worksheets/sheet1.xml: the entry inflates to more than its declared size of 4096 bytes"},
+      {"64 KiB claiming 30 MiB", xlsx::testing::MakeZip(ItemsWith(garbage)),
+       "refused: book.xlsx: xl/worksheets/sheet1.xml: damaged compressed data (invalid block type)"},
       {"2^40 entries", manyEntries, "entries, more than the limit of 100000"},
       {"2^60-byte ZIP64 directory", hugeDirectory64, "the central directory lies outside the file"},
       {"4 GiB directory", hugeDirectory, "the central directory lies outside the file"},
