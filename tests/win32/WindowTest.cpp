@@ -111,11 +111,12 @@ TEST(DialogTemplate, EveryTemplateBuildsARealDialog) {
       EXPECT_EQ(_wcsicmp(ClassOf(item).c_str(), Wide(control.className).c_str()), 0);
       EXPECT_EQ(WindowText(item), Wide(resources::Text(control, language)));
       EXPECT_EQ(GetWindowLongW(item, GWL_STYLE) & WS_CHILD, WS_CHILD);
-      // A combo box hands its scroll bar to its drop-down list; an edit's border becomes a
-      // sunken edge.
+      // A combo box hands its scroll bar to its drop-down list; the border of an edit or a list
+      // view becomes a sunken edge.
       std::uint32_t kept = control.style;
       if (control.className == resources::kComboBoxClass) kept &= ~WS_VSCROLL;
-      if (control.className == resources::kEditClass) kept &= ~WS_BORDER;
+      if (control.className == resources::kEditClass || control.className == resources::kListViewClass)
+        kept &= ~WS_BORDER;
       EXPECT_EQ(static_cast<std::uint32_t>(GetWindowLongW(item, GWL_STYLE)) & kept, kept);
     }
     DestroyWindow(hwnd);
