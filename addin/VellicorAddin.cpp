@@ -68,16 +68,16 @@ DispatchPtr CVellicorAddin::AutomationObject() {
 HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const DispatchPtr& addInInstance) {
   try {
     Trace(kSource, 150);
-    CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+    CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
     m_nStepMarker = 153;
     m_nSupportWMF = CRegistry::ReadDword(options::kProductKey, u"SupportWMF", m_nSupportWMF);
 
     DispatchPtr app;
-    HRESULT hr = application ? application->Query(HostInterface::Application, app) : E_NOINTERFACE;
-    if (hr == E_NOINTERFACE || (Succeeded(hr) && !app)) {
+    HRESULT hr = application ? application->Query(HostInterface::Application, app) : hr::NoInterface;
+    if (hr == hr::NoInterface || (Succeeded(hr) && !app)) {
       m_pApplication.reset();
       ShowReport(u"Can't get the application object.");
-      return S_FALSE;
+      return hr::False;
     }
     if (Failed(hr)) throw ComError(hr);
     m_pApplication = app;
@@ -85,7 +85,7 @@ HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const Dispa
     if (addInInstance) {
       DispatchPtr entry;
       hr = addInInstance->Query(HostInterface::COMAddIn, entry);
-      if (Failed(hr) || !entry) throw ComError(E_POINTER);  // used as a pointer it would be invalid
+      if (Failed(hr) || !entry) throw ComError(hr::Pointer);  // used as a pointer it would be invalid
       entry->Put(host::Member::Object, Variant::Object(AutomationObject()));
     }
 
@@ -99,14 +99,14 @@ HRESULT CVellicorAddin::OnConnection(const DispatchPtr& application, const Dispa
       if (m_pSignalDlg->Create()) m_pSignalDlg->Hide();
       else ShowReport(u"Can't initialize Vellicor add-in.");
     }
-    return S_OK;
+    return hr::Ok;
   } catch (const ComError& e) {
     ShowReport(text::Format(u"Failed to add the toolbar: %s: %d",
                             {std::u16string_view(ComErrorText(e.Error())), Number(m_nStepMarker)}));
-    return S_FALSE;
+    return hr::False;
   } catch (...) {
     ShowReport(text::Format(u"Unknown fatal error raised: %d.", {Number(m_nStepMarker)}));
-    return S_FALSE;
+    return hr::False;
   }
 }
 
@@ -129,24 +129,24 @@ HRESULT CVellicorAddin::OnDisconnection() {
     }
     m_logFile.WriteMarker(kSource, 472);
     m_logFile.WriteMarker(kSource, 487);
-    return S_OK;
+    return hr::Ok;
   } catch (const ComError& e) {
     ShowReport(text::Format(u"Failed to disconnect from Excel: %s", {std::u16string_view(ComErrorText(e.Error()))}));
-    return S_FALSE;
+    return hr::False;
   } catch (...) {
     ShowReport(u"Unknown fatal error in ondisconnect.");
-    return S_FALSE;
+    return hr::False;
   }
 }
 
 HRESULT CVellicorAddin::InitApp(const DispatchPtr& application) {
   OnConnection(application, nullptr);
-  return S_OK;
+  return hr::Ok;
 }
 
 HRESULT CVellicorAddin::UninitApp() {
   OnDisconnection();
-  return S_OK;
+  return hr::Ok;
 }
 
 std::int32_t CVellicorAddin::ImportWorksheet(std::int32_t bSelectedRange) {

@@ -35,9 +35,9 @@ class CVellicorAddin final : public ImportContext {
   HRESULT OnConnection(const DispatchPtr& application, const DispatchPtr& addInInstance);
   // S_OK, or S_FALSE after a reported failure.
   HRESULT OnDisconnection();
-  HRESULT OnAddInsUpdate() { return E_NOTIMPL; }
-  HRESULT OnStartupComplete() { return S_OK; }
-  HRESULT OnBeginShutdown() { return E_NOTIMPL; }
+  HRESULT OnAddInsUpdate() { return hr::NotImpl; }
+  HRESULT OnStartupComplete() { return hr::Ok; }
+  HRESULT OnBeginShutdown() { return hr::NotImpl; }
 
   // ---- IRibbonExtensibility ----
 

@@ -82,7 +82,7 @@ struct Session {
 // The cells of the sheet alone: a whole-sheet import with drawing objects switched off.
 void BM_CellsOfTheSheet(benchmark::State& state) {
   Session s(SheetWith(Kind::Rectangle));
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   CRegistry::WriteDword(options::kProductKey, u"ImportObj", 127 & ~options::kImportAutoShape);
   for (auto _ : state)
     if (s.addin.ImportWorksheet(0) != 0) state.SkipWithError("import failed");
@@ -94,7 +94,7 @@ BENCHMARK(BM_CellsOfTheSheet)->Unit(benchmark::kMicrosecond);
 // The drawing pass alone over the sheet's objects, as the import calls it after the cells.
 void RunShapePass(benchmark::State& state, Kind kind) {
   Session s(SheetWith(kind));
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   DispatchPtr sheet = s.host->ApplicationObject()->GetObject(host::Member::ActiveSheet);
   std::int32_t shapeIndex = -1;
   ShapeImport pass{s.addin, sheet, shapeIndex, 0, 127 | options::kImportFormControl, u"/bench", u"Bench.xlsx"};

@@ -37,7 +37,7 @@ void ReadDropDownEntry(ShapeRecord& record, Dispatch& format, Dispatch* applicat
 void ReadFormControl(ShapeRecord& record, Dispatch& shape, Dispatch* application) {
   record.controlType = shape.Get(Member::FormControlType).ToInt32();
   DispatchPtr format = shape.GetObject(Member::ControlFormat);
-  if (!format) throw ComError(E_POINTER);
+  if (!format) throw ComError(hr::Pointer);
   const std::int32_t kind = record.controlType;
   if (kind == kCheckBox || kind == kOptionButton || kind == kScrollBar)
     record.controlValue = format->Get(Member::Value).ToInt32();

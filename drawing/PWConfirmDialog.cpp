@@ -14,11 +14,11 @@ bool CVellicorPWConfirmDialog::OnInitDialog() {
 }
 
 bool CVellicorPWConfirmDialog::OnCommand(std::int32_t id, std::uint16_t code) {
-  if (code == platform::BN_CLICKED && id == resources::IDC_PW_UPDATE_SERVER) {
+  if (code == platform::notify::ButtonClicked && id == resources::IDC_PW_UPDATE_SERVER) {
     Choose(kUpdateServerCopy);
     return true;
   }
-  if (code == platform::BN_CLICKED && id == resources::IDC_PW_FREE) {
+  if (code == platform::notify::ButtonClicked && id == resources::IDC_PW_FREE) {
     Choose(kFree);
     return true;
   }
@@ -29,7 +29,7 @@ void CVellicorPWConfirmDialog::OnOK() { Choose(kCheckIn); }
 
 void CVellicorPWConfirmDialog::Choose(std::int32_t choice) {
   m_nChoice = choice;
-  EndDialog(platform::IDOK);
+  EndDialog(platform::id::Ok);
 }
 
 }  // namespace vellicor

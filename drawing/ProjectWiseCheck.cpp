@@ -13,14 +13,14 @@ namespace {
 
 using host::Member;
 
-constexpr std::int32_t kGoAhead = platform::IDYES;
-constexpr std::int32_t kStop = platform::IDNO;
+constexpr std::int32_t kGoAhead = platform::id::Yes;
+constexpr std::int32_t kStop = platform::id::No;
 
 bool ConnectorRegistered() {
   auto* registry = platform::Current().registry;
   if (!registry) return false;
   platform::RegKey key = 0;
-  if (registry->OpenKey(platform::HKEY_CLASSES_ROOT, kConnectorClassKey, platform::KEY_READ, key) != ERROR_SUCCESS)
+  if (registry->OpenKey(platform::reg::ClassesRoot, kConnectorClassKey, platform::reg::KeyRead, key) != status::Success)
     return false;
   registry->CloseKey(key);
   return true;
@@ -41,7 +41,7 @@ std::u16string_view TrimErrorText(std::u16string_view text) {
 
 // Yes: the table refers to the workbook's local path and the import goes ahead.
 std::int32_t AskForLocalPath(std::u16string_view question, Dispatch& workbook, IProjectWiseConnector& connector) {
-  if (AskQuestion(question) != platform::IDYES) return kStop;
+  if (AskQuestion(question) != platform::id::Yes) return kStop;
   Check(connector.SetTablePath(workbook.Get(Member::FullName).ToString()));
   return kGoAhead;
 }

@@ -40,7 +40,7 @@ constexpr std::int32_t kHorizontal = 1;  // MsoTextOrientation
 bool Equal(double a, double b) { return std::fabs(a - b) < kEpsilon; }
 
 DispatchPtr Require(DispatchPtr object) {
-  if (!object) throw ComError(E_POINTER);
+  if (!object) throw ComError(hr::Pointer);
   return object;
 }
 
@@ -434,7 +434,7 @@ void ImportShapes(ShapeImport& pass, double left, double top, double width, doub
                                              {std::u16string_view(ComErrorText(e.Error())),
                                               std::int64_t{addin.StepMarker()}, std::int64_t{i}});
       addin.DebugOutput(message);
-      if (e.Error() == XL_E_BUSY) {
+      if (e.Error() == hr::XlBusy) {
         // The host refuses every call now: end the import, leaving the window as it was.
         progress.reset();
         try {

@@ -19,7 +19,7 @@ using office::bullet::kArabicPeriod;
 using office::kTrue;
 
 DispatchPtr Require(DispatchPtr object) {
-  if (!object) throw ComError(E_POINTER);
+  if (!object) throw ComError(hr::Pointer);
   return object;
 }
 

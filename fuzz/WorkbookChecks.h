@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LoadLimits.h"
 #include "spreadsheet/model/Workbook.h"
 
 namespace vellicor::fuzz {
@@ -50,6 +52,16 @@ inline void CheckWorkbook(const model::Workbook& book, std::uint64_t maxCells) {
   VELLICOR_FUZZ_CHECK(cells <= maxCells);
   for (const model::DefinedName& name : book.names)
     VELLICOR_FUZZ_CHECK(name.sheetIndex >= -1 && name.sheetIndex < static_cast<std::int64_t>(book.SheetCount()));
+}
+
+// Loads the file under the fuzzing limits; a refusal is an answer, a loaded model must hold.
+inline void LoadAndCheck(const std::string& path) {
+  const xlsx::Limits limits = FuzzLoadLimits();
+  try {
+    auto book = xlsx::LoadWorkbook(path, limits);
+    CheckWorkbook(*book, limits.maxCells);
+  } catch (const xlsx::LoadError&) {
+  }
 }
 
 }  // namespace vellicor::fuzz

@@ -26,7 +26,7 @@ constexpr std::u16string_view kSecond = u"/fuzz/second.opt";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::sim::SimPlatform sim;
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   sim.shell.documents = u"/home/u/Documents";
   sim.files.contents[std::u16string(kInput)] = std::vector<unsigned char>(data, data + size);
 

@@ -14,7 +14,7 @@ using namespace vellicor::platform::sim;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   RegistryTree tree;
-  RegValue marker{u"Marker", platform::REG_DWORD, {std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}}};
+  RegValue marker{u"Marker", platform::reg::Dword, {std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}}};
   tree.currentUser.ChildOrCreate(u"Software").values[u"MARKER"] = marker;
   std::string before;
   VELLICOR_FUZZ_CHECK(FormatRegFile(tree, before));

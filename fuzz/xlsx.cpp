@@ -4,20 +4,13 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/LoadLimits.h"
 #include "fuzz/WorkbookChecks.h"
-#include "spreadsheet/xlsx/XlsxReader.h"
 
 using namespace vellicor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::ScratchFile scratch(".xlsx");
   const std::string& path = scratch.Write(data, size);
-  const xlsx::Limits limits = fuzz::FuzzLoadLimits();
-  try {
-    auto book = xlsx::LoadWorkbook(path, limits);
-    fuzz::CheckWorkbook(*book, limits.maxCells);
-  } catch (const xlsx::LoadError&) {
-  }
+  fuzz::LoadAndCheck(path);
   return 0;
 }

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/LoadLimits.h"
 #include "fuzz/PartsList.h"
 #include "fuzz/WorkbookChecks.h"
-#include "spreadsheet/xlsx/XlsxReader.h"
 #include "xlsx/PackageFixture.h"
 
 using namespace vellicor;
@@ -26,11 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string zip = xlsx::testing::MakeZip(items);
   const std::string& path = scratch.Write(zip.data(), zip.size());
-  const xlsx::Limits limits = fuzz::FuzzLoadLimits();
-  try {
-    auto book = xlsx::LoadWorkbook(path, limits);
-    fuzz::CheckWorkbook(*book, limits.maxCells);
-  } catch (const xlsx::LoadError&) {
-  }
+  fuzz::LoadAndCheck(path);
   return 0;
 }

@@ -65,7 +65,7 @@ void ReadFormula(CellRecord& rec, Dispatch& cell, ImportContext& addin) {
     std::u16string format = cell.Get(Member::NumberFormat).ToString();
     CopyField(rec.numberFormat, std::u16string_view(format).substr(0, 127));
   } catch (const ComError& e) {
-    if (e.Error() == XL_E_BUSY) throw;  // a busy host ends the import
+    if (e.Error() == hr::XlBusy) throw;  // a busy host ends the import
   }
 }
 
@@ -78,7 +78,7 @@ void ReadRangeCells(RangeImport& job) {
 
   addin.Trace(kSource, 901);
   DispatchPtr pageSetup = job.worksheet->GetObject(Member::PageSetup);
-  if (!pageSetup) throw ComError(E_POINTER);
+  if (!pageSetup) throw ComError(hr::Pointer);
   addin.Trace(kSource, 904);
   bool gridlines = pageSetup->Get(Member::PrintGridlines).ToBool();
   addin.Trace(kSource, 907);
@@ -89,7 +89,7 @@ void ReadRangeCells(RangeImport& job) {
   job.height = range.Get(Member::Height).ToDouble();
   DispatchPtr rowsObj = range.GetObject(Member::Rows);
   DispatchPtr colsObj = range.GetObject(Member::Columns);
-  if (!rowsObj || !colsObj) throw ComError(E_POINTER);
+  if (!rowsObj || !colsObj) throw ComError(hr::Pointer);
   std::int32_t rows = rowsObj->Get(Member::Count).ToInt32();
   std::int32_t columns = colsObj->Get(Member::Count).ToInt32();
   addin.Trace(kSource, 919);
@@ -134,7 +134,7 @@ void ReadRangeCells(RangeImport& job) {
       CopyField(rec.sheetName, job.sheetName);
 
       DispatchPtr cell = range.GetObject(Member::Item, {Variant::Int(row), Variant::Int(col)});
-      if (!cell) throw ComError(E_POINTER);
+      if (!cell) throw ComError(hr::Pointer);
       addin.Trace(kSource, 966);
       rec.width = cell->Get(Member::Width).ToDouble();
       addin.Trace(kSource, 968);
@@ -151,7 +151,7 @@ void ReadRangeCells(RangeImport& job) {
       DispatchPtr interior = cell->GetObject(Member::Interior);
       DispatchPtr font = cell->GetObject(Member::Font);
       DispatchPtr borders = cell->GetObject(Member::Borders);
-      if (!mergeArea || !interior || !font || !borders) throw ComError(E_POINTER);
+      if (!mergeArea || !interior || !font || !borders) throw ComError(hr::Pointer);
       addin.Trace(kSource, 990);
 
       std::u16string address = AbsoluteAddress(*cell, row, col);

@@ -78,7 +78,7 @@ bool IsSatisfied(const Variant& r) {
 }
 
 void RethrowIfBusy(const ComError& e) {
-  if (e.Error() == XL_E_BUSY) throw e;
+  if (e.Error() == hr::XlBusy) throw e;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ std::u16string LogPath() {
 // failed call gives its HRESULT and null, a call that yields nothing gives S_OK and null.
 DispatchPtr TryGetObject(Dispatch& obj, Member m, HRESULT& hr) {
   try {
-    hr = S_OK;
+    hr = hr::Ok;
     return obj.GetObject(m);
   } catch (const ComError& e) {
     hr = e.Error();
@@ -101,7 +101,7 @@ struct ChosenRange {
 // The selection as a cell range, named by its address or, with UseRangeName, its defined name.
 // 0, or the refusal's result code after its report.
 std::int32_t ChooseSelection(ImportContext& addin, Dispatch& app, std::u16string_view optionKey, ChosenRange& out) {
-  HRESULT hr = S_OK;
+  HRESULT hr = hr::Ok;
   DispatchPtr selection = TryGetObject(app, Member::Selection, hr);
   if (!selection) {
     ShowReport(text::Format(u"Invalid selection: 0x%x, %d", {static_cast<std::int64_t>(hr), std::int64_t{1388}}));
@@ -129,7 +129,7 @@ std::int32_t ChooseSelection(ImportContext& addin, Dispatch& app, std::u16string
 // the last non-empty row and column, found backwards, plus 20 %. Null when the host gives none.
 DispatchPtr TrimmedBlock(ImportContext& addin, Dispatch& sheet, std::int32_t rows, std::int32_t columns) {
   DispatchPtr cells = sheet.GetObject(Member::Cells);
-  if (!cells) throw ComError(E_POINTER);
+  if (!cells) throw ComError(hr::Pointer);
   auto findLast = [&](std::int32_t order) {
     return cells->Call(Member::Find, {Variant::String(u"*"), Variant::Missing(), Variant::Missing(), Variant::Missing(),
                                       Variant::Int(order), Variant::Int(2)})
@@ -161,7 +161,7 @@ std::int32_t ChooseSheetRange(ImportContext& addin, Dispatch& sheet, std::u16str
   if (options::ReadDwordOption(u"OnlyPrintArea", optionKey) != 0) {
     addin.Trace(kSource, 1436);
     DispatchPtr pageSetup = sheet.GetObject(Member::PageSetup);
-    if (!pageSetup) throw ComError(E_POINTER);
+    if (!pageSetup) throw ComError(hr::Pointer);
     addin.Trace(kSource, 1438);
     std::u16string printArea = pageSetup->Get(Member::PrintArea).ToString();
     if (!printArea.empty()) {
@@ -208,7 +208,7 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
 
   addin.Trace(kSource, 1333);
   std::int32_t shapeIndex = -1, row = 0, column = 0;
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   std::int32_t funcState = options::ReadFuncState();
 
   Dispatch& app = *addin.Application();
@@ -221,7 +221,7 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
     std::u16string optionKey = options::ImportOptionKey(funcState, useGlobal);
     std::int32_t objectFlags = options::ReadDwordOption(u"ImportObj", optionKey);
 
-    HRESULT hr = S_OK;
+    HRESULT hr = hr::Ok;
     DispatchPtr sheet = TryGetObject(app, Member::ActiveSheet, hr);
     // A chart sheet can be the active sheet too: only a worksheet has cells to import.
     if (sheet) {
@@ -247,7 +247,7 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
 
     addin.Trace(kSource, 1575);
     DispatchPtr workbook = app.GetObject(Member::ActiveWorkbook);
-    if (!workbook) throw ComError(E_POINTER);
+    if (!workbook) throw ComError(hr::Pointer);
     std::u16string workbookName = workbook->Get(Member::Name).ToString();
     std::u16string workbookFolder = workbook->Get(Member::Path).ToString();
     addin.Trace(kSource, 1580);
@@ -277,7 +277,7 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
       addin.Trace(kSource, 1596);
       for (auto& piece : pieces) {
         DispatchPtr area = sheet->GetObject(Member::Range, {Variant::String(piece)});
-        if (!area) throw ComError(E_POINTER);
+        if (!area) throw ComError(hr::Pointer);
         importRange(area, piece);
       }
     } else {
@@ -296,7 +296,7 @@ std::int32_t ImportWorksheet(ImportContext& addin, std::int32_t bSelectedRange) 
     return 0;
   } catch (const ComError& e) {
     progress.reset();
-    if (e.Error() == XL_E_BUSY) return e.Error();
+    if (e.Error() == hr::XlBusy) return e.Error();
     if (options::ReadDwordOption(u"ShowError", options::kProductKey) != 0) {
       ShowReport(text::Format(u"Zemtra Vellicor Error: %s, %d, %d, %d, %d",
                               {std::u16string_view(ComErrorText(e.Error())), static_cast<std::int64_t>(addin.StepMarker()),

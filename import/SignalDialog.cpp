@@ -17,7 +17,7 @@ bool CSignalDialog::Create() {
 }
 
 void CSignalDialog::Hide() {
-  if (m_hWnd) platform::Current().windows->ShowWindow(m_hWnd, platform::SW_HIDE);
+  if (m_hWnd) platform::Current().windows->ShowWindow(m_hWnd, platform::sw::Hide);
 }
 
 void CSignalDialog::DestroyWindow() {

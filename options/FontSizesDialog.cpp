@@ -13,12 +13,12 @@ namespace vellicor::options {
 namespace {
 
 constexpr std::u16string_view kCaption = u"Vellicor";
-constexpr std::uint32_t kInfo = platform::MB_ICONINFORMATION;
-constexpr std::uint32_t kQuestion = platform::MB_YESNO | platform::MB_ICONINFORMATION;
+constexpr std::uint32_t kInfo = platform::mb::IconInformation;
+constexpr std::uint32_t kQuestion = platform::mb::YesNo | platform::mb::IconInformation;
 
 int Ask(std::u16string_view text, std::uint32_t style) {
   platform::Ui* ui = platform::Current().ui;
-  return ui ? ui->MessageBox(text, kCaption, style) : platform::IDNO;
+  return ui ? ui->MessageBox(text, kCaption, style) : platform::id::No;
 }
 
 }  // namespace
@@ -98,11 +98,11 @@ bool CFontSizesDialog::OnInitDialog() {
 }
 
 bool CFontSizesDialog::OnCommand(std::int32_t id, std::uint16_t code) {
-  if (code == platform::BN_CLICKED && id == resources::IDC_FONT_ADD) {
+  if (code == platform::notify::ButtonClicked && id == resources::IDC_FONT_ADD) {
     OnAdd();
     return true;
   }
-  if (code == platform::BN_CLICKED && id == resources::IDC_FONT_REMOVE) {
+  if (code == platform::notify::ButtonClicked && id == resources::IDC_FONT_REMOVE) {
     OnRemove();
     return true;
   }
@@ -124,7 +124,7 @@ void CFontSizesDialog::OnAdd() {
   std::int32_t count = m_list.GetItemCount();
   for (std::int32_t row = 0; row < count; ++row) {
     if (!text::EqualsIgnoreCase(m_list.GetItemText(row, 0), points)) continue;
-    if (Ask(u"There is already a same point size. Do you want to replace it?", kQuestion) != platform::IDYES) return;
+    if (Ask(u"There is already a same point size. Do you want to replace it?", kQuestion) != platform::id::Yes) return;
     m_list.SetItemText(row, 1, height);
     m_list.SetItemText(row, 2, width);
     return;
@@ -138,7 +138,7 @@ void CFontSizesDialog::OnAdd() {
 }
 
 void CFontSizesDialog::OnRemove() {
-  if (Ask(u"Are you sure you want to remove this point size?", kQuestion) == platform::IDYES) m_list.DeleteSelectedItems();
+  if (Ask(u"Are you sure you want to remove this point size?", kQuestion) == platform::id::Yes) m_list.DeleteSelectedItems();
 }
 
 void CFontSizesDialog::OnOK() {
@@ -147,7 +147,7 @@ void CFontSizesDialog::OnOK() {
   for (std::int32_t row = 0; row < count; ++row)
     entries.push_back({m_list.GetItemText(row, 0), m_list.GetItemText(row, 1), m_list.GetItemText(row, 2)});
   CRegistry::WriteString(OptionKey(), u"FontSizes", FormatFontSizes(entries));
-  EndDialog(platform::IDOK);
+  EndDialog(platform::id::Ok);
 }
 
 }  // namespace vellicor::options

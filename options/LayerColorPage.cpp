@@ -153,27 +153,27 @@ bool CLayerColorPage::OnCommand(std::int32_t id, std::uint16_t code) {
     case IDC_LINE_BY_LAYER:
     case IDC_LINE_CONVERT:
     case IDC_LINE_BY_WEIGHT:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnBorderColour();
       return true;
     case IDC_TEXT_BY_LAYER:
     case IDC_TEXT_CONVERT:
     case IDC_TEXT_BY_STYLE:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnTextColour();
       return true;
     case IDC_THIN_COLOUR:
     case IDC_THICK_COLOUR:
     case IDC_REGULAR_COLOUR:
     case IDC_BOLD_COLOUR:
-      if (code != platform::CBN_SELCHANGE) return false;
+      if (code != platform::notify::ComboSelChange) return false;
       SetModified();
       return true;
     case IDC_BORDER_LAYER:
     case IDC_TEXT_LAYER:
     case IDC_SHAPE_LAYER:
     case IDC_IMAGE_LAYER:
-      if (code != platform::CBN_SELCHANGE && code != platform::CBN_EDITCHANGE) return false;
+      if (code != platform::notify::ComboSelChange && code != platform::notify::ComboEditChange) return false;
       SetModified();
       return true;
     default:
@@ -187,7 +187,7 @@ void CLayerColorPage::OnOK() {
                                   w.ItemText(IDC_SHAPE_LAYER), w.ItemText(IDC_IMAGE_LAYER),
                                   w.ItemText(IDC_FILL_LAYER)};
   if (FindInvalidLayerName(names) >= 0) {
-    platform::AppMessageBox(kInvalidLayerMessage, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::AppMessageBox(kInvalidLayerMessage, platform::mb::Ok | platform::mb::IconExclamation);
     return;
   }
   if (!UpdateData(true)) return;

@@ -127,11 +127,11 @@ void CObjectPage::OnRefined(std::int32_t main, std::int32_t white) {
 
 bool CObjectPage::OnCommand(std::int32_t id, std::uint16_t code) {
   if (id == IDC_TEXT_OBJECT) {
-    if (code != platform::CBN_SELCHANGE) return false;
+    if (code != platform::notify::ComboSelChange) return false;
     SetModified();
     return true;
   }
-  if (code != platform::BN_CLICKED) return false;
+  if (code != platform::notify::ButtonClicked) return false;
   switch (id) {
     case IDC_ANONYMOUS_BLOCK:
     case IDC_AUTOCAD_TABLE: OnTableKind(); return true;

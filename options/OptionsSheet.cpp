@@ -29,7 +29,7 @@ std::u16string FolderOf(std::u16string_view path) {
   return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash + 1));
 }
 
-void Report(std::u16string_view text) { platform::AppMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION); }
+void Report(std::u16string_view text) { platform::AppMessageBox(text, platform::mb::Ok | platform::mb::IconExclamation); }
 
 void ReportFileError(std::uint32_t lastError, std::u16string_view path) {
   std::u16string_view format;
@@ -59,7 +59,7 @@ std::u16string OptionsSheetCaption(std::int32_t funcState, std::int32_t useGloba
 }
 
 std::intptr_t ShowOptionsSheet() {
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, kMakerFolder);
   std::int32_t funcState = CRegistry::ReadDword(kProductKey, u"FuncState", 0);
   std::int32_t useGlobal = funcState == 1 ? CRegistry::ReadDword(kProductKey, u"UseGlobalOption", 0) : 0;
   COptionsSheet sheet(OptionsSheetCaption(funcState, useGlobal), 0);
@@ -101,7 +101,7 @@ void COptionsSheet::OnInitDialog() {
   if (stored < GetPageCount()) SetActivePage(stored);
 
   platform::PropertySheetWindow& w = Window();
-  platform::Rect rect = TemplateButtonRect(w.ButtonRect(platform::IDOK), w.ButtonRect(platform::IDCANCEL));
+  platform::Rect rect = TemplateButtonRect(w.ButtonRect(platform::id::Ok), w.ButtonRect(platform::id::Cancel));
   auto* library = platform::Current().resources;
   resources::Language language = library ? library->UiLanguage() : resources::Language::English;
   w.AddButton(kTemplateButton, resources::LoadString(resources::IDS_TEMPLATE, language), rect);

@@ -38,7 +38,7 @@ bool IsRelativePath(std::u16string_view path) {
   return !(path.size() >= 2 && path[1] == u':');
 }
 
-void Report(std::u16string_view text) { platform::AppMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION); }
+void Report(std::u16string_view text) { platform::AppMessageBox(text, platform::mb::Ok | platform::mb::IconExclamation); }
 
 }  // namespace
 
@@ -139,27 +139,27 @@ void COtherPage::OnBrowse() {
 bool COtherPage::OnCommand(std::int32_t id, std::uint16_t code) {
   switch (id) {
     case IDC_BROWSE_FOLDER:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnBrowse();
       return true;
     case IDC_HAS_SHIFT_CHAR:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnDescender();
       return true;
     case IDC_PARAGRAPH:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnParagraph();
       return true;
     case IDC_ROTATION:
     case IDC_PICTURES_FOLDER:
     case IDC_SHIFT_CHAR:
     case IDC_SHIFT_POINTS:
-      if (code != platform::EN_CHANGE) return false;
+      if (code != platform::notify::EditChange) return false;
       SetModified();
       return true;
     case IDC_LINK_PATH_TYPE:
     case IDC_INSERTION_POINT:
-      if (code != platform::CBN_SELCHANGE) return false;
+      if (code != platform::notify::ComboSelChange) return false;
       SetModified();
       return true;
     default:

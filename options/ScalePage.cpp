@@ -204,33 +204,33 @@ bool CScalePage::OnCommand(std::int32_t id, std::uint16_t code) {
     case IDC_CELL_AUTOFIT:
     case IDC_CELL_SCALE:
     case IDC_DEFINE_CELL_SIZES:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnCellScale();
       return true;
     case IDC_FONT_AUTOFIT:
     case IDC_FONT_SCALE:
     case IDC_DEFINE_FONT_SIZES:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       OnTextHeight();
       return true;
     case IDC_CELL_SCALE_LIST:
     case IDC_FONT_SCALE_LIST:
-      if (code != platform::CBN_SELCHANGE) return false;
+      if (code != platform::notify::ComboSelChange) return false;
       OnPickScale(id == IDC_CELL_SCALE_LIST);
       return true;
     case IDC_CELL_DRAWING_UNITS:
     case IDC_CELL_EXCEL_POINTS:
     case IDC_FONT_DRAWING_UNITS:
     case IDC_FONT_EXCEL_POINTS:
-      if (code != platform::EN_CHANGE) return false;
+      if (code != platform::notify::EditChange) return false;
       OnRatioEdited(id == IDC_CELL_DRAWING_UNITS || id == IDC_CELL_EXCEL_POINTS);
       return true;
     case IDC_CELL_SIZES_BUTTON:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       m_openTableSize(Sheet().FuncState());
       return true;
     case IDC_FONT_SIZES_BUTTON:
-      if (code != platform::BN_CLICKED) return false;
+      if (code != platform::notify::ButtonClicked) return false;
       m_openFontSizes(Sheet().FuncState());
       return true;
     default:
@@ -245,7 +245,7 @@ bool CScalePage::OnApply() {
   std::u16string_view problem =
       ScaleRatioProblem(m_dCellDrawingUnits, m_dCellExcelPoints, m_dFontDrawingUnits, m_dFontExcelPoints);
   if (!problem.empty()) {
-    platform::AppMessageBox(problem, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::AppMessageBox(problem, platform::mb::Ok | platform::mb::IconExclamation);
     WriteActivePageIndex();
     return false;
   }

@@ -20,23 +20,23 @@ struct Root {
 };
 Root g_root;
 
-constexpr std::uint32_t kAccess = platform::KEY_READ | platform::KEY_WRITE;
+constexpr std::uint32_t kAccess = platform::reg::KeyRead | platform::reg::KeyWrite;
 
 // Opens the key that holds the values: software\<maker>[\<subKey>], creating the maker folder
 // and the sub-key when missing. Returns 0 on failure.
 platform::RegKey OpenValueKey(platform::RegistryApi& reg, std::u16string_view subKey) {
   if (g_root.makerFolder.empty() || !g_root.hive) return 0;
   platform::RegKey software = 0;
-  if (reg.OpenKey(g_root.hive, u"software", kAccess, software) != ERROR_SUCCESS) return 0;
+  if (reg.OpenKey(g_root.hive, u"software", kAccess, software) != status::Success) return 0;
   platform::RegKey maker = 0;
   LSTATUS status = reg.CreateKey(software, g_root.makerFolder, kAccess, maker);
   reg.CloseKey(software);
-  if (status != ERROR_SUCCESS) return 0;
+  if (status != status::Success) return 0;
   if (subKey.empty()) return maker;
   platform::RegKey sub = 0;
   status = reg.CreateKey(maker, subKey, kAccess, sub);
   reg.CloseKey(maker);
-  return status == ERROR_SUCCESS ? sub : 0;
+  return status == status::Success ? sub : 0;
 }
 
 platform::RegistryApi* Api() { return platform::Current().registry; }
@@ -60,7 +60,7 @@ std::int32_t CRegistry::ReadDword(std::u16string_view subKey, std::u16string_vie
   std::uint32_t size = sizeof buffer;
   LSTATUS status = reg->QueryValue(key, name, nullptr, buffer, &size);
   reg->CloseKey(key);
-  if (status != ERROR_SUCCESS) return def;
+  if (status != status::Success) return def;
   std::int32_t value;
   std::memcpy(&value, buffer, sizeof value);
   return value;
@@ -74,9 +74,9 @@ std::u16string CRegistry::ReadString(std::u16string_view subKey, std::u16string_
   std::uint32_t size = 0;
   LSTATUS status = reg->QueryValue(key, name, nullptr, nullptr, &size);
   std::vector<std::byte> data(size);
-  if (status == ERROR_SUCCESS && size) status = reg->QueryValue(key, name, nullptr, data.data(), &size);
+  if (status == status::Success && size) status = reg->QueryValue(key, name, nullptr, data.data(), &size);
   reg->CloseKey(key);
-  if (status != ERROR_SUCCESS) return std::u16string(def);
+  if (status != status::Success) return std::u16string(def);
   std::u16string text(size / 2, u'\0');
   if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
   auto nul = text.find(u'\0');
@@ -91,9 +91,9 @@ bool CRegistry::WriteDword(std::u16string_view subKey, std::u16string_view name,
   if (!key) return false;
   std::byte data[4];
   std::memcpy(data, &value, sizeof data);
-  LSTATUS status = reg->SetValue(key, name, platform::REG_DWORD, data, sizeof data);
+  LSTATUS status = reg->SetValue(key, name, platform::reg::Dword, data, sizeof data);
   reg->CloseKey(key);
-  return status == ERROR_SUCCESS;
+  return status == status::Success;
 }
 
 bool CRegistry::WriteString(std::u16string_view subKey, std::u16string_view name, std::u16string_view value) {
@@ -103,10 +103,10 @@ bool CRegistry::WriteString(std::u16string_view subKey, std::u16string_view name
   if (!key) return false;
   std::u16string terminated(value);
   terminated.push_back(u'\0');
-  LSTATUS status = reg->SetValue(key, name, platform::REG_SZ, reinterpret_cast<const std::byte*>(terminated.data()),
+  LSTATUS status = reg->SetValue(key, name, platform::reg::Sz, reinterpret_cast<const std::byte*>(terminated.data()),
                                  static_cast<std::uint32_t>(terminated.size() * 2));
   reg->CloseKey(key);
-  return status == ERROR_SUCCESS;
+  return status == status::Success;
 }
 
 double CRegistry::ParseLeadingNumber(std::u16string_view text) {

@@ -16,7 +16,7 @@ constexpr std::u16string_view kCaption = u"Vellicor";
 
 int Ask(std::u16string_view text, std::uint32_t style) {
   platform::Ui* ui = platform::Current().ui;
-  return ui ? ui->MessageBox(text, kCaption, style) : platform::IDNO;
+  return ui ? ui->MessageBox(text, kCaption, style) : platform::id::No;
 }
 
 std::u16string RowLabel(std::int64_t n) { return text::FromUtf8(std::to_string(n)); }
@@ -74,7 +74,7 @@ bool CTableSizeDialog::OnInitDialog() {
 }
 
 bool CTableSizeDialog::OnCommand(std::int32_t id, std::uint16_t code) {
-  if (code == platform::BN_CLICKED) {
+  if (code == platform::notify::ButtonClicked) {
     switch (id) {
       case resources::IDC_WIDTH_ADD: Add(m_widths, true); return true;
       case resources::IDC_HEIGHT_ADD: Add(m_heights, false); return true;
@@ -89,7 +89,7 @@ bool CTableSizeDialog::OnCommand(std::int32_t id, std::uint16_t code) {
 void CTableSizeDialog::Add(CEditableListCtrl& list, bool columns) {
   std::u16string value = Window().ItemText(resources::IDC_SIZE_VALUE);
   if (value.empty() || value.find(u';') != std::u16string::npos) {
-    Ask(columns ? u"Invalid column width." : u"Invalid row height.", platform::MB_ICONINFORMATION);
+    Ask(columns ? u"Invalid column width." : u"Invalid row height.", platform::mb::IconInformation);
     return;
   }
   std::int32_t row = list.InsertItem(list.GetItemCount(), Label(columns, list.GetItemCount() + 1));
@@ -99,7 +99,7 @@ void CTableSizeDialog::Add(CEditableListCtrl& list, bool columns) {
 void CTableSizeDialog::Remove(CEditableListCtrl& list, bool columns) {
   std::u16string_view question = columns ? u"Are you sure you want to remove this column width?"
                                          : u"Are you sure you want to remove this row height?";
-  if (Ask(question, platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES) return;
+  if (Ask(question, platform::mb::YesNo | platform::mb::IconInformation) != platform::id::Yes) return;
   list.DeleteSelectedItems();
   // The values keep their order, so later ones move up to earlier columns or rows.
   std::int32_t count = list.GetItemCount();
@@ -110,7 +110,7 @@ void CTableSizeDialog::OnOK() {
   std::u16string key = OptionKey();
   CRegistry::WriteString(key, u"RowHeights", JoinMapText(Values(m_heights)));
   CRegistry::WriteString(key, u"ColumnWidths", JoinMapText(Values(m_widths)));
-  EndDialog(platform::IDOK);
+  EndDialog(platform::id::Ok);
 }
 
 }  // namespace vellicor::options

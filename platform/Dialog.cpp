@@ -34,9 +34,9 @@ void CDialog::Command(DialogWindow& window, std::int32_t id, std::uint16_t code)
 }
 
 bool CDialog::OnCommand(std::int32_t id, std::uint16_t code) {
-  if (code != BN_CLICKED) return false;
-  if (id == IDOK) { OnOK(); return true; }
-  if (id == IDCANCEL) { OnCancel(); return true; }
+  if (code != notify::ButtonClicked) return false;
+  if (id == id::Ok) { OnOK(); return true; }
+  if (id == id::Cancel) { OnCancel(); return true; }
   return false;
 }
 

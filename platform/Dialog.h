@@ -20,10 +20,12 @@ namespace vellicor::platform {
 
 // Notification codes of WM_COMMAND: a push button, check box or radio button was clicked; a
 // combo box took a new selection or its edit field changed; an edit field changed.
-constexpr std::uint16_t BN_CLICKED = 0;
-constexpr std::uint16_t CBN_SELCHANGE = 1;
-constexpr std::uint16_t CBN_EDITCHANGE = 5;
-constexpr std::uint16_t EN_CHANGE = 0x0300;
+namespace notify {
+constexpr std::uint16_t ButtonClicked = 0;
+constexpr std::uint16_t ComboSelChange = 1;
+constexpr std::uint16_t ComboEditChange = 5;
+constexpr std::uint16_t EditChange = 0x0300;
+}  // namespace notify
 
 // A point and a rectangle in pixels.
 struct Point {

@@ -40,7 +40,7 @@ bool ParseReal(std::u16string_view text, double& value) {
 
 int AppMessageBox(std::u16string_view text, std::uint32_t style) {
   auto* ui = Current().ui;
-  return ui ? ui->MessageBox(text, AppTitle(), style) : IDCANCEL;
+  return ui ? ui->MessageBox(text, AppTitle(), style) : id::Cancel;
 }
 
 void DataExchange::Text(std::int32_t id, std::u16string& value) {
@@ -63,7 +63,7 @@ void DataExchange::Real(std::int32_t id, double& value) {
     return;
   }
   if (!ParseReal(window_.ItemText(id), value)) {
-    AppMessageBox(u"Please enter a number.", MB_OK | MB_ICONEXCLAMATION);
+    AppMessageBox(u"Please enter a number.", mb::Ok | mb::IconExclamation);
     failed_ = true;
   }
 }

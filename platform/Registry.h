@@ -13,21 +13,27 @@
 namespace vellicor::platform {
 
 using RegKey = std::uintptr_t;
-constexpr RegKey HKEY_CLASSES_ROOT = 0x80000000u;
-constexpr RegKey HKEY_CURRENT_USER = 0x80000001u;
-constexpr RegKey HKEY_LOCAL_MACHINE = 0x80000002u;
+namespace reg {
+constexpr RegKey ClassesRoot = 0x80000000u;
+constexpr RegKey CurrentUser = 0x80000001u;
+constexpr RegKey LocalMachine = 0x80000002u;
+}  // namespace reg
 
-constexpr std::uint32_t REG_NONE = 0;
-constexpr std::uint32_t REG_SZ = 1;
-constexpr std::uint32_t REG_EXPAND_SZ = 2;
-constexpr std::uint32_t REG_BINARY = 3;
-constexpr std::uint32_t REG_DWORD = 4;
-constexpr std::uint32_t REG_MULTI_SZ = 7;
-constexpr std::uint32_t REG_QWORD = 11;
+namespace reg {
+constexpr std::uint32_t None = 0;
+constexpr std::uint32_t Sz = 1;
+constexpr std::uint32_t ExpandSz = 2;
+constexpr std::uint32_t Binary = 3;
+constexpr std::uint32_t Dword = 4;
+constexpr std::uint32_t MultiSz = 7;
+constexpr std::uint32_t Qword = 11;
+}  // namespace reg
 
-constexpr std::uint32_t KEY_READ = 0x20019;
-constexpr std::uint32_t KEY_WRITE = 0x20006;
-constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
+namespace reg {
+constexpr std::uint32_t KeyRead = 0x20019;
+constexpr std::uint32_t KeyWrite = 0x20006;
+constexpr std::uint32_t KeyAllAccess = 0xF003F;
+}  // namespace reg
 
 class RegistryApi {
  public:

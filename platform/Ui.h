@@ -7,16 +7,20 @@
 
 namespace vellicor::platform {
 
-constexpr std::uint32_t MB_OK = 0x0;
-constexpr std::uint32_t MB_YESNO = 0x4;
-constexpr std::uint32_t MB_YESNOCANCEL = 0x3;
-constexpr std::uint32_t MB_ICONQUESTION = 0x20;
-constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
-constexpr std::uint32_t MB_ICONINFORMATION = 0x40;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+namespace mb {
+constexpr std::uint32_t Ok = 0x0;
+constexpr std::uint32_t YesNo = 0x4;
+constexpr std::uint32_t YesNoCancel = 0x3;
+constexpr std::uint32_t IconQuestion = 0x20;
+constexpr std::uint32_t IconExclamation = 0x30;
+constexpr std::uint32_t IconInformation = 0x40;
+}  // namespace mb
+namespace id {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace id
 
 // A modeless window with a text line and a progress bar.
 class ProgressWindow {

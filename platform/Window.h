@@ -12,9 +12,13 @@ namespace vellicor::platform {
 using WindowHandle = std::uintptr_t;  // 0 = no window
 constexpr WindowHandle kNoWindow = 0;
 
-constexpr std::uint32_t WM_COPYDATA = 74;
-constexpr std::uint32_t WM_USER = 0x0400;
-constexpr int SW_HIDE = 0;
+namespace wm {
+constexpr std::uint32_t CopyData = 74;
+constexpr std::uint32_t User = 0x0400;
+}  // namespace wm
+namespace sw {
+constexpr int Hide = 0;
+}  // namespace sw
 
 // One message as a window procedure receives it. For WM_COPYDATA, `data` is the block the
 // sender passed (COPYDATASTRUCT.lpData / cbData), `dwData` its tag, and wParam the sender's window.

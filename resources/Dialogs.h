@@ -17,28 +17,30 @@ inline constexpr std::u16string_view kEditClass = u"Edit";
 inline constexpr std::u16string_view kComboBoxClass = u"ComboBox";
 inline constexpr std::u16string_view kListViewClass = u"SysListView32";
 
-// Button styles the frameworks look at.
-constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
-constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
-constexpr std::uint32_t BS_AUTOCHECKBOX = 0x3;
-constexpr std::uint32_t BS_GROUPBOX = 0x7;
-constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x9;
-constexpr std::uint32_t CBS_DROPDOWN = 0x2;
-constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
-constexpr std::uint32_t CBS_TYPEMASK = 0x3;
-constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x10;
-constexpr std::uint32_t CBS_AUTOHSCROLL = 0x40;
-constexpr std::uint32_t CBS_SORT = 0x100;
-constexpr std::uint32_t CBS_HASSTRINGS = 0x200;
-constexpr std::uint32_t ES_AUTOHSCROLL = 0x80;
-constexpr std::uint32_t LVS_REPORT = 0x1;
-constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x8;
-constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
-constexpr std::uint32_t WS_GROUP = 0x00020000u;
-constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
-constexpr std::uint32_t WS_BORDER = 0x00800000u;
-constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
-constexpr std::uint32_t WS_DISABLED = 0x08000000u;
+// Window, button, combo-box and edit styles the frameworks look at (the system's values).
+namespace style {
+constexpr std::uint32_t PushButton = 0x0;
+constexpr std::uint32_t DefPushButton = 0x1;
+constexpr std::uint32_t AutoCheckBox = 0x3;
+constexpr std::uint32_t GroupBox = 0x7;
+constexpr std::uint32_t AutoRadioButton = 0x9;
+constexpr std::uint32_t ComboDropDown = 0x2;
+constexpr std::uint32_t ComboDropDownList = 0x3;
+constexpr std::uint32_t ComboTypeMask = 0x3;
+constexpr std::uint32_t ComboOwnerDrawFixed = 0x10;
+constexpr std::uint32_t ComboAutoHScroll = 0x40;
+constexpr std::uint32_t ComboSort = 0x100;
+constexpr std::uint32_t ComboHasStrings = 0x200;
+constexpr std::uint32_t EditAutoHScroll = 0x80;
+constexpr std::uint32_t ListReport = 0x1;
+constexpr std::uint32_t ListShowSelAlways = 0x8;
+constexpr std::uint32_t TabStop = 0x00010000u;
+constexpr std::uint32_t Group = 0x00020000u;
+constexpr std::uint32_t VScroll = 0x00200000u;
+constexpr std::uint32_t Border = 0x00800000u;
+constexpr std::uint32_t Visible = 0x10000000u;
+constexpr std::uint32_t Disabled = 0x08000000u;
+}  // namespace style
 
 // One control of a dialog template. Geometry in dialog units.
 struct ControlTemplate {

@@ -10,7 +10,7 @@ namespace {
 
 DispatchPtr DispatchArg(const Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return nullptr;
-  if (!v.IsObject()) throw ComError(DISP_E_TYPEMISMATCH);
+  if (!v.IsObject()) throw ComError(hr::DispTypeMismatch);
   return v.ToObject();
 }
 
@@ -85,8 +85,8 @@ std::size_t InParameterCount(const AddinMethod& method) {
 
 HRESULT InvokeAddinMethod(CVellicorAddin& addin, std::int32_t dispid, std::span<const Variant> args, Variant* result) {
   const AddinMethod* method = FindAddinMethod(dispid);
-  if (!method) return DISP_E_MEMBERNOTFOUND;
-  if (args.size() != InParameterCount(*method)) return DISP_E_BADPARAMCOUNT;
+  if (!method) return hr::DispMemberNotFound;
+  if (args.size() != InParameterCount(*method)) return hr::DispBadParamCount;
   try {
     return method->invoke(addin, args, result);
   } catch (const ComError& e) {

@@ -5,12 +5,12 @@
 namespace vellicor {
 
 Variant AddinAutomation::Invoke(host::Member member, DispKind, std::span<const Variant>) {
-  throw ComError(DISP_E_MEMBERNOTFOUND, u"Unknown member " + std::u16string(host::MemberName(member)));
+  throw ComError(hr::DispMemberNotFound, u"Unknown member " + std::u16string(host::MemberName(member)));
 }
 
 HRESULT AddinAutomation::Query(HostInterface, std::shared_ptr<Dispatch>& out) {
   out = nullptr;
-  return E_NOINTERFACE;
+  return hr::NoInterface;
 }
 
 CVellicorAddin* AddinAutomation::Addin() const {
@@ -20,7 +20,7 @@ CVellicorAddin* AddinAutomation::Addin() const {
 
 HRESULT AddinAutomation::CallMethod(std::u16string_view name, std::span<const Variant> args, Variant* result) {
   const AddinMethod* method = FindAddinMethod(name);
-  if (!method) return DISP_E_UNKNOWNNAME;
+  if (!method) return hr::DispUnknownName;
   return CallMethod(method->dispid, args, result);
 }
 

@@ -28,7 +28,7 @@ std::optional<AddinInterface> AddinObject::FindInterface(const Guid& iid) {
 }
 
 HRESULT AddinObject::InterfaceSupportsErrorInfo(const Guid& iid) {
-  return iid == IID_IVellicorAddin ? S_OK : S_FALSE;
+  return iid == IID_IVellicorAddin ? hr::Ok : hr::False;
 }
 
 std::uint32_t AddinObject::Release() {
@@ -39,10 +39,10 @@ std::uint32_t AddinObject::Release() {
 
 HRESULT AddinObject::QueryInterface(const Guid& iid, AddinInterface& out) {
   auto which = FindInterface(iid);
-  if (!which) return E_NOINTERFACE;
+  if (!which) return hr::NoInterface;
   out = *which;
   AddRef();
-  return S_OK;
+  return hr::Ok;
 }
 
 }  // namespace vellicor

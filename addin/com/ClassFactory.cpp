@@ -21,12 +21,12 @@ HRESULT ClassFactory::GetClassObject(const Guid& clsid, const Guid& iid, ClassFa
   out = nullptr;
   bool known = false;
   for (const auto& entry : ComModule::Instance().ObjectTable()) known = known || entry.clsid == clsid;
-  if (!known) return CLASS_E_CLASSNOTAVAILABLE;
-  if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+  if (!known) return hr::ClassNotAvailable;
+  if (iid != IID_IUnknown && iid != IID_IClassFactory) return hr::NoInterface;
   static ClassFactory shared;  // one factory for the life of the library
   shared.AddRef();
   out = &shared;
-  return S_OK;
+  return hr::Ok;
 }
 
 std::uint32_t ClassFactory::AddRef() {
@@ -42,21 +42,21 @@ std::uint32_t ClassFactory::Release() {
 
 HRESULT ClassFactory::CreateInstance(bool aggregated, const Guid& iid, AddinObject*& out, AddinInterface& which) {
   out = nullptr;
-  if (aggregated && iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+  if (aggregated && iid != IID_IUnknown) return hr::ClassNoAggregation;
   AddinObject* object = nullptr;
   try {
     object = CurrentCreator() ? CurrentCreator()() : new AddinObject();
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    return hr::OutOfMemory;
   }
-  if (!object) return E_OUTOFMEMORY;
+  if (!object) return hr::OutOfMemory;
   // Hold a reference while asking, so that a refused interface destroys the new object.
   object->AddRef();
   HRESULT hr = object->QueryInterface(iid, which);
   object->Release();
   if (Failed(hr)) return hr;
   out = object;
-  return S_OK;
+  return hr::Ok;
 }
 
 HRESULT ClassFactory::LockServer(bool lock) {
@@ -69,7 +69,7 @@ HRESULT ClassFactory::LockServer(bool lock) {
     --serverLocks_;
     ComModule::Instance().Unlock();
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 }  // namespace vellicor

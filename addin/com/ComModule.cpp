@@ -23,7 +23,7 @@ std::span<const ClassEntry> ComModule::ObjectTable() const { return kObjectTable
 const Guid& ComModule::TypeLibrary() const { return LIBID_VELLICORLib; }
 
 HRESULT ComModule::CanUnloadNow() const {
-  return locks_ == 0 && platform::CDialog::LiveCount() == 0 ? S_OK : S_FALSE;
+  return locks_ == 0 && platform::CDialog::LiveCount() == 0 ? hr::Ok : hr::False;
 }
 
 }  // namespace vellicor

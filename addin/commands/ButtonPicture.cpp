@@ -9,11 +9,11 @@ namespace vellicor {
 HRESULT LoadButtonPicture(DispatchPtr& picture) {
   picture = nullptr;
   auto* resources = platform::Current().resources;
-  if (!resources) return S_FALSE;
+  if (!resources) return hr::False;
   platform::ResourceData data = resources->Find(resources::kButtonImageType, resources::kButtonImageId);
   switch (data.state) {
-    case platform::ResourceData::State::Missing: return S_FALSE;
-    case platform::ResourceData::State::Unloadable: return S_OK;
+    case platform::ResourceData::State::Missing: return hr::False;
+    case platform::ResourceData::State::Unloadable: return hr::Ok;
     case platform::ResourceData::State::Loaded: break;
   }
   return resources->LoadPicture(data.bytes, picture);

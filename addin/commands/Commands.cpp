@@ -22,17 +22,17 @@ HRESULT Command(F&& run) {
   } catch (...) {
     // Every command reports its own failures; whatever is left must not cross the COM boundary.
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 }  // namespace
 
 void CVellicorAddin::RunFinishCommand() {
-  if (CheckProjectWiseDocument(m_pApplication) == platform::IDYES) ImportWorksheet(0);
+  if (CheckProjectWiseDocument(m_pApplication) == platform::id::Yes) ImportWorksheet(0);
 }
 
 void CVellicorAddin::RunRangeImportCommand() {
-  if (CheckProjectWiseDocument(m_pApplication) == platform::IDYES) ImportWorksheet(1);
+  if (CheckProjectWiseDocument(m_pApplication) == platform::id::Yes) ImportWorksheet(1);
 }
 
 void CVellicorAddin::RunOptionsCommand() {
@@ -50,7 +50,7 @@ HRESULT CVellicorAddin::LoadAutoCADImage(std::u16string_view, DispatchPtr& pictu
     return LoadButtonPicture(picture);
   } catch (...) {
     picture = nullptr;
-    return E_FAIL;
+    return hr::Fail;
   }
 }
 

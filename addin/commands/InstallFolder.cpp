@@ -30,16 +30,16 @@ std::optional<std::u16string> ReadInstallValue() {
   auto* registry = platform::Current().registry;
   if (!registry) return std::nullopt;
   platform::RegKey key = 0;
-  if (registry->OpenKey(platform::HKEY_LOCAL_MACHINE, kInstallKey, platform::KEY_READ, key) != ERROR_SUCCESS)
+  if (registry->OpenKey(platform::reg::LocalMachine, kInstallKey, platform::reg::KeyRead, key) != status::Success)
     return std::nullopt;
   std::array<char16_t, kInstallPathCapacity> buffer{};
-  std::uint32_t type = platform::REG_NONE;
+  std::uint32_t type = platform::reg::None;
   auto size = static_cast<std::uint32_t>(sizeof buffer);
   LSTATUS status = registry->QueryValue(key, kInstallValue, &type, reinterpret_cast<std::byte*>(buffer.data()), &size);
   registry->CloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
+  if (status != status::Success) return std::nullopt;
   // A number or binary data read as text would name a folder nobody chose.
-  if (type != platform::REG_SZ && type != platform::REG_EXPAND_SZ) return std::nullopt;
+  if (type != platform::reg::Sz && type != platform::reg::ExpandSz) return std::nullopt;
   std::size_t units = size / sizeof(char16_t);
   std::size_t length = 0;
   while (length < units && buffer[length] != 0) ++length;

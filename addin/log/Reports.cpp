@@ -6,12 +6,12 @@
 namespace vellicor {
 
 void ShowReport(std::u16string_view text) {
-  if (auto* ui = platform::Current().ui) ui->MessageBox(text, ModuleTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  if (auto* ui = platform::Current().ui) ui->MessageBox(text, ModuleTitle(), platform::mb::Ok | platform::mb::IconExclamation);
 }
 
 int AskQuestion(std::u16string_view text) {
   auto* ui = platform::Current().ui;
-  return ui ? ui->MessageBox(text, ModuleTitle(), platform::MB_YESNO | platform::MB_ICONQUESTION) : platform::IDNO;
+  return ui ? ui->MessageBox(text, ModuleTitle(), platform::mb::YesNo | platform::mb::IconQuestion) : platform::id::No;
 }
 
 std::u16string ComErrorText(HRESULT hr) {

@@ -12,7 +12,7 @@ namespace {
 using platform::RegistryApi;
 using platform::RegKey;
 
-bool Missing(LSTATUS s) { return s == ERROR_FILE_NOT_FOUND || s == ERROR_KEY_DELETED; }
+bool Missing(LSTATUS s) { return s == status::FileNotFound || s == status::KeyDeleted; }
 
 // Closes a key handle on every way out.
 class KeyHandle {
@@ -30,10 +30,10 @@ class KeyHandle {
 };
 
 LSTATUS SetValue(RegistryApi& r, RegKey key, const ScriptValue& v) {
-  if (v.type == platform::REG_DWORD) {
+  if (v.type == platform::reg::Dword) {
     std::byte data[4];
     for (int i = 0; i < 4; ++i) data[i] = std::byte((v.number >> (8 * i)) & 0xFF);
-    return r.SetValue(key, v.name, platform::REG_DWORD, data, 4);
+    return r.SetValue(key, v.name, platform::reg::Dword, data, 4);
   }
   // REG_SZ with its terminator.
   std::vector<std::byte> data((v.text.size() + 1) * 2);
@@ -41,36 +41,36 @@ LSTATUS SetValue(RegistryApi& r, RegKey key, const ScriptValue& v) {
     data[2 * i] = std::byte(v.text[i] & 0xFF);
     data[2 * i + 1] = std::byte(v.text[i] >> 8);
   }
-  return r.SetValue(key, v.name, platform::REG_SZ, data.data(), static_cast<std::uint32_t>(data.size()));
+  return r.SetValue(key, v.name, platform::reg::Sz, data.data(), static_cast<std::uint32_t>(data.size()));
 }
 
 bool HasSubkeys(RegistryApi& r, RegKey key) {
   std::u16string name;
-  return r.EnumKey(key, 0, name) == ERROR_SUCCESS;
+  return r.EnumKey(key, 0, name) == status::Success;
 }
 
 bool HasValues(RegistryApi& r, RegKey key) {
   std::u16string name;
-  return r.EnumValue(key, 0, name) == ERROR_SUCCESS;
+  return r.EnumValue(key, 0, name) == status::Success;
 }
 
 HRESULT RegisterKey(RegistryApi& r, RegKey parent, const ScriptKey& key) {
   if (key.marker == KeyMarker::ForceRemove) {
-    if (LSTATUS s = DeleteKeyTree(r, parent, key.name); s != ERROR_SUCCESS) return HresultFromWin32(s);
+    if (LSTATUS s = DeleteKeyTree(r, parent, key.name); s != status::Success) return HresultFromWin32(s);
   }
   KeyHandle handle(r);
-  if (LSTATUS s = r.CreateKey(parent, key.name, platform::KEY_ALL_ACCESS, handle.Out()); s != ERROR_SUCCESS)
+  if (LSTATUS s = r.CreateKey(parent, key.name, platform::reg::KeyAllAccess, handle.Out()); s != status::Success)
     return HresultFromWin32(s);
   if (key.defaultValue) {
-    if (LSTATUS s = SetValue(r, handle.Get(), *key.defaultValue); s != ERROR_SUCCESS) return HresultFromWin32(s);
+    if (LSTATUS s = SetValue(r, handle.Get(), *key.defaultValue); s != status::Success) return HresultFromWin32(s);
   }
   for (const auto& v : key.values) {
-    if (LSTATUS s = SetValue(r, handle.Get(), v); s != ERROR_SUCCESS) return HresultFromWin32(s);
+    if (LSTATUS s = SetValue(r, handle.Get(), v); s != status::Success) return HresultFromWin32(s);
   }
   for (const auto& sub : key.keys) {
     if (HRESULT hr = RegisterKey(r, handle.Get(), sub); Failed(hr)) return hr;
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 HRESULT UnregisterKey(RegistryApi& r, RegKey parent, const ScriptKey& key) {
@@ -80,12 +80,12 @@ HRESULT UnregisterKey(RegistryApi& r, RegKey parent, const ScriptKey& key) {
   bool empty = false;
   {
     KeyHandle handle(r);
-    LSTATUS s = r.OpenKey(parent, key.name, platform::KEY_ALL_ACCESS, handle.Out());
-    if (Missing(s)) return S_OK;
-    if (s != ERROR_SUCCESS) return HresultFromWin32(s);
+    LSTATUS s = r.OpenKey(parent, key.name, platform::reg::KeyAllAccess, handle.Out());
+    if (Missing(s)) return hr::Ok;
+    if (s != status::Success) return HresultFromWin32(s);
     if (remove) {
       for (const auto& v : key.values) {
-        if (LSTATUS d = r.DeleteValue(handle.Get(), v.name); d != ERROR_SUCCESS && !Missing(d)) return HresultFromWin32(d);
+        if (LSTATUS d = r.DeleteValue(handle.Get(), v.name); d != status::Success && !Missing(d)) return HresultFromWin32(d);
       }
     }
     for (const auto& sub : key.keys) {
@@ -96,9 +96,9 @@ HRESULT UnregisterKey(RegistryApi& r, RegKey parent, const ScriptKey& key) {
   }
   if (remove && empty) {
     LSTATUS s = r.DeleteKey(parent, key.name);
-    if (s != ERROR_SUCCESS && !Missing(s)) return HresultFromWin32(s);
+    if (s != status::Success && !Missing(s)) return HresultFromWin32(s);
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 }  // namespace
@@ -107,18 +107,18 @@ LSTATUS DeleteKeyTree(RegistryApi& r, RegKey parent, std::u16string_view name) {
   std::vector<std::u16string> children;
   {
     KeyHandle handle(r);
-    LSTATUS s = r.OpenKey(parent, name, platform::KEY_ALL_ACCESS, handle.Out());
-    if (Missing(s)) return ERROR_SUCCESS;
-    if (s != ERROR_SUCCESS) return s;
+    LSTATUS s = r.OpenKey(parent, name, platform::reg::KeyAllAccess, handle.Out());
+    if (Missing(s)) return status::Success;
+    if (s != status::Success) return s;
     // Names first: deleting while enumerating would shift the indexes.
     std::u16string child;
-    for (std::uint32_t i = 0; r.EnumKey(handle.Get(), i, child) == ERROR_SUCCESS; ++i) children.push_back(child);
+    for (std::uint32_t i = 0; r.EnumKey(handle.Get(), i, child) == status::Success; ++i) children.push_back(child);
     for (const auto& c : children) {
-      if (LSTATUS d = DeleteKeyTree(r, handle.Get(), c); d != ERROR_SUCCESS) return d;
+      if (LSTATUS d = DeleteKeyTree(r, handle.Get(), c); d != status::Success) return d;
     }
   }
   LSTATUS s = r.DeleteKey(parent, name);
-  return Missing(s) ? ERROR_SUCCESS : s;
+  return Missing(s) ? status::Success : s;
 }
 
 HRESULT RunScript(const Script& script, Mode mode, RegistryApi& registry) {
@@ -128,7 +128,7 @@ HRESULT RunScript(const Script& script, Mode mode, RegistryApi& registry) {
       if (Failed(hr)) return hr;
     }
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 HRESULT RunScript(std::u16string_view text, std::span<const Replacement> replacements, Mode mode,
@@ -151,7 +151,7 @@ HRESULT RegisterServer(std::u16string_view modulePath, RegistryApi& registry,
   const Replacement module[] = {{u"MODULE", modulePath}};
   HRESULT hr = RunScript(resources::RegistrarScript(), module, Mode::Register, registry);
   if (Failed(hr)) return hr;
-  return registerTypeLibrary ? registerTypeLibrary() : S_OK;
+  return registerTypeLibrary ? registerTypeLibrary() : hr::Ok;
 }
 
 HRESULT UnregisterServer(std::u16string_view modulePath, RegistryApi& registry,
@@ -159,7 +159,7 @@ HRESULT UnregisterServer(std::u16string_view modulePath, RegistryApi& registry,
   const Replacement module[] = {{u"MODULE", modulePath}};
   HRESULT hr = RunScript(resources::RegistrarScript(), module, Mode::Unregister, registry);
   if (Failed(hr)) return hr;
-  return unregisterTypeLibrary ? unregisterTypeLibrary() : S_OK;
+  return unregisterTypeLibrary ? unregisterTypeLibrary() : hr::Ok;
 }
 
 }  // namespace vellicor::registration

@@ -62,9 +62,9 @@ class Lexer {
 bool Is(const Token& t, std::u16string_view word) { return !t.quoted && text::EqualsIgnoreCase(t.text, word); }
 
 platform::RegKey HiveOf(const Token& t) {
-  if (Is(t, u"HKCR") || Is(t, u"HKEY_CLASSES_ROOT")) return platform::HKEY_CLASSES_ROOT;
-  if (Is(t, u"HKCU") || Is(t, u"HKEY_CURRENT_USER")) return platform::HKEY_CURRENT_USER;
-  if (Is(t, u"HKLM") || Is(t, u"HKEY_LOCAL_MACHINE")) return platform::HKEY_LOCAL_MACHINE;
+  if (Is(t, u"HKCR") || Is(t, u"HKEY_CLASSES_ROOT")) return platform::reg::ClassesRoot;
+  if (Is(t, u"HKCU") || Is(t, u"HKEY_CURRENT_USER")) return platform::reg::CurrentUser;
+  if (Is(t, u"HKLM") || Is(t, u"HKEY_LOCAL_MACHINE")) return platform::reg::LocalMachine;
   return 0;
 }
 
@@ -158,10 +158,10 @@ class Parser {
     Advance();
     if (!has_ || !tok_.quoted) Fail(u"expected a quoted value");
     if (isString) {
-      v.type = platform::REG_SZ;
+      v.type = platform::reg::Sz;
       v.text = tok_.text;
     } else {
-      v.type = platform::REG_DWORD;
+      v.type = platform::reg::Dword;
       v.number = Number(tok_.text);
     }
     Advance();

@@ -35,7 +35,7 @@ namespace vellicor::registration {
 
 struct ScriptValue {
   std::u16string name;  // empty: the key's default value
-  std::uint32_t type = platform::REG_SZ;
+  std::uint32_t type = platform::reg::Sz;
   std::u16string text;  // REG_SZ
   std::uint32_t number = 0;  // REG_DWORD
 };

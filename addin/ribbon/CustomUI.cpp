@@ -10,10 +10,10 @@ constexpr std::int32_t kFirstRibbonVersion = 12;
 }  // namespace
 
 HRESULT CVellicorAddin::GetCustomUI(std::u16string_view, std::u16string* ribbonXml) const {
-  if (m_nExcelVersion < kFirstRibbonVersion) return E_NOTIMPL;
-  if (!ribbonXml) return E_POINTER;
+  if (m_nExcelVersion < kFirstRibbonVersion) return hr::NotImpl;
+  if (!ribbonXml) return hr::Pointer;
   *ribbonXml = resources::RibbonXml();
-  return S_OK;
+  return hr::Ok;
 }
 
 }  // namespace vellicor

@@ -65,12 +65,12 @@ double Variant::ToDouble() const {
     case VT_CY: return static_cast<double>(int_) / 10000.0;
     case VT_BSTR: {
       double v = 0;
-      if (!ParseNumber(text_, v)) throw ComError(DISP_E_TYPEMISMATCH);
+      if (!ParseNumber(text_, v)) throw ComError(hr::DispTypeMismatch);
       return v;
     }
     default:
       if (IsNumeric()) return static_cast<double>(int_);
-      throw ComError(DISP_E_TYPEMISMATCH);
+      throw ComError(hr::DispTypeMismatch);
   }
 }
 
@@ -84,7 +84,7 @@ std::int32_t Variant::ToInt32() const {
   double rounded = std::nearbyint(v);
   if (std::isnan(rounded) || rounded < std::numeric_limits<std::int32_t>::min() ||
       rounded > std::numeric_limits<std::int32_t>::max()) {
-    throw ComError(DISP_E_OVERFLOW);
+    throw ComError(hr::DispOverflow);
   }
   return static_cast<std::int32_t>(rounded);
 }
@@ -114,14 +114,14 @@ std::u16string Variant::ToString() const& {
     }
     default:
       if (IsNumeric()) return text::Widen(std::to_string(int_));
-      throw ComError(DISP_E_TYPEMISMATCH);
+      throw ComError(hr::DispTypeMismatch);
   }
 }
 
 std::shared_ptr<Dispatch> Variant::ToObject() const& {
   if (type_ == VT_DISPATCH) return object_;
   if (type_ == VT_EMPTY) return nullptr;
-  throw ComError(DISP_E_TYPEMISMATCH);
+  throw ComError(hr::DispTypeMismatch);
 }
 
 std::shared_ptr<Dispatch> Variant::ToObject() && {

@@ -79,7 +79,7 @@ class Variant {
   static Variant String(std::u16string v) { Variant r = WithType(VT_BSTR); r.text_ = std::move(v); return r; }
   static Variant Error(HRESULT code) { Variant r = WithType(VT_ERROR); r.int_ = code; return r; }
   // An optional argument left out (VT_ERROR carrying DISP_E_PARAMNOTFOUND, as automation does).
-  static Variant Missing() { return Error(DISP_E_PARAMNOTFOUND); }
+  static Variant Missing() { return Error(hr::DispParamNotFound); }
   static Variant Object(std::shared_ptr<Dispatch> obj);
   // A bare IUnknown: a value that is an interface pointer but no dispatch object.
   static Variant Unknown() { return WithType(VT_UNKNOWN); }
@@ -88,7 +88,7 @@ class Variant {
   VARTYPE Type() const { return type_; }
   bool IsEmpty() const { return type_ == VT_EMPTY; }
   bool IsNull() const { return type_ == VT_NULL; }
-  bool IsMissing() const { return type_ == VT_ERROR && int_ == DISP_E_PARAMNOTFOUND; }
+  bool IsMissing() const { return type_ == VT_ERROR && int_ == hr::DispParamNotFound; }
   bool IsObject() const { return type_ == VT_DISPATCH; }
   bool IsString() const { return type_ == VT_BSTR; }
   bool IsNumeric() const;

@@ -95,7 +95,7 @@ class Parser {
 
   RegFileStatus Run(RegistryTree& tree) {
     // A fresh tree may come with keys of its own.
-    for (RegKey hive : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    for (RegKey hive : {reg::ClassesRoot, reg::CurrentUser, reg::LocalMachine})
       entries_ += CountEntries(*tree.Hive(hive), true);
     std::u16string_view line;
     bool any = NextLine(line);
@@ -208,7 +208,7 @@ class Parser {
       std::size_t end = 0;
       if (auto s = Quoted(data, str, end); !s) return s;
       if (end != data.size()) return Fail(line_, "text after the closing quote: " + Excerpt(data.substr(end)));
-      v.type = REG_SZ;
+      v.type = reg::Sz;
       v.data.reserve(str.size() * 2 + 2);
       for (char16_t c : str) {
         v.data.push_back(static_cast<std::byte>(c & 0xFF));
@@ -219,11 +219,11 @@ class Parser {
     } else if (StartsWithIgnoreCase(data, u"dword:")) {
       std::uint32_t n = 0;
       if (!ParseHexNumber(data.substr(6), 8, n)) return Fail(line_, "bad dword " + Excerpt(data));
-      v.type = REG_DWORD;
+      v.type = reg::Dword;
       for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<std::byte>((n >> (8 * i)) & 0xFF));
     } else if (StartsWithIgnoreCase(data, u"hex")) {
       std::u16string_view rest = data.substr(3);
-      v.type = REG_BINARY;
+      v.type = reg::Binary;
       if (!rest.empty() && rest[0] == u'(') {
         std::size_t close = rest.find(u')');
         if (close == std::u16string_view::npos || !ParseHexNumber(rest.substr(1, close - 1), 8, v.type))
@@ -341,7 +341,7 @@ class Writer {
   RegFileStatus Run(const RegistryTree& tree) {
     out_ = kHeader;
     out_ += u"\r\n";
-    for (RegKey hive : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    for (RegKey hive : {reg::ClassesRoot, reg::CurrentUser, reg::LocalMachine}) {
       std::u16string path(RegistryTree::HiveName(hive));
       if (auto s = Key(*tree.Hive(hive), path, 0); !s) return s;
     }
@@ -395,16 +395,16 @@ class Writer {
     }
     out_ += u'=';
     std::u16string str;
-    if (v.type == REG_SZ && AsPlainText(v.data, str)) {
+    if (v.type == reg::Sz && AsPlainText(v.data, str)) {
       AppendQuoted(out_, str);
-    } else if (v.type == REG_DWORD && v.data.size() == 4) {
+    } else if (v.type == reg::Dword && v.data.size() == 4) {
       std::uint32_t n = 0;
       for (int i = 3; i >= 0; --i) n = (n << 8) | std::to_integer<std::uint32_t>(v.data[i]);
       out_ += u"dword:";
       AppendHexNumber(out_, n, 8);
     } else {
       out_ += u"hex";
-      if (v.type != REG_BINARY) {
+      if (v.type != reg::Binary) {
         out_ += u'(';
         AppendHexNumber(out_, v.type, 1);
         out_ += u')';

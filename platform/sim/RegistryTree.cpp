@@ -55,25 +55,25 @@ RegNode* RegistryTree::Hive(RegKey hive) {
 
 const RegNode* RegistryTree::Hive(RegKey hive) const {
   switch (hive) {
-    case HKEY_CLASSES_ROOT: return &classesRoot;
-    case HKEY_CURRENT_USER: return &currentUser;
-    case HKEY_LOCAL_MACHINE: return &localMachine;
+    case reg::ClassesRoot: return &classesRoot;
+    case reg::CurrentUser: return &currentUser;
+    case reg::LocalMachine: return &localMachine;
     default: return nullptr;
   }
 }
 
 RegKey RegistryTree::HiveByName(std::u16string_view n) {
-  if (text::EqualsIgnoreCase(n, u"HKEY_CLASSES_ROOT") || text::EqualsIgnoreCase(n, u"HKCR")) return HKEY_CLASSES_ROOT;
-  if (text::EqualsIgnoreCase(n, u"HKEY_CURRENT_USER") || text::EqualsIgnoreCase(n, u"HKCU")) return HKEY_CURRENT_USER;
-  if (text::EqualsIgnoreCase(n, u"HKEY_LOCAL_MACHINE") || text::EqualsIgnoreCase(n, u"HKLM")) return HKEY_LOCAL_MACHINE;
+  if (text::EqualsIgnoreCase(n, u"HKEY_CLASSES_ROOT") || text::EqualsIgnoreCase(n, u"HKCR")) return reg::ClassesRoot;
+  if (text::EqualsIgnoreCase(n, u"HKEY_CURRENT_USER") || text::EqualsIgnoreCase(n, u"HKCU")) return reg::CurrentUser;
+  if (text::EqualsIgnoreCase(n, u"HKEY_LOCAL_MACHINE") || text::EqualsIgnoreCase(n, u"HKLM")) return reg::LocalMachine;
   return 0;
 }
 
 std::u16string_view RegistryTree::HiveName(RegKey hive) {
   switch (hive) {
-    case HKEY_CLASSES_ROOT: return u"HKEY_CLASSES_ROOT";
-    case HKEY_CURRENT_USER: return u"HKEY_CURRENT_USER";
-    case HKEY_LOCAL_MACHINE: return u"HKEY_LOCAL_MACHINE";
+    case reg::ClassesRoot: return u"HKEY_CLASSES_ROOT";
+    case reg::CurrentUser: return u"HKEY_CURRENT_USER";
+    case reg::LocalMachine: return u"HKEY_LOCAL_MACHINE";
     default: return {};
   }
 }

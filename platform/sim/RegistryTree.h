@@ -16,7 +16,7 @@ namespace vellicor::platform::sim {
 
 struct RegValue {
   std::u16string name;  // as first written
-  std::uint32_t type = REG_NONE;
+  std::uint32_t type = reg::None;
   std::vector<std::byte> data;
 };
 

@@ -31,7 +31,7 @@ std::vector<std::uint32_t> SimClipboard::Formats() {
   std::vector<std::uint32_t> formats;
   if (!open || !content) return formats;
   for (const auto& named : content->named) formats.push_back(Register(named.name));
-  if (!content->metafile.empty()) formats.push_back(CF_METAFILEPICT);
+  if (!content->metafile.empty()) formats.push_back(cf::MetafilePict);
   return formats;
 }
 
@@ -43,7 +43,7 @@ std::optional<std::u16string> SimClipboard::FormatName(std::uint32_t format) {
 std::optional<std::vector<std::uint8_t>> SimClipboard::Data(std::uint32_t format) {
   if (!open || !content) return std::nullopt;
   if (dataRequests_[format]++ < delayedFormats) return std::nullopt;  // not rendered yet
-  if (format == CF_METAFILEPICT) {
+  if (format == cf::MetafilePict) {
     if (content->metafile.empty()) return std::nullopt;
     return content->metafile;
   }

@@ -13,7 +13,9 @@
 
 namespace vellicor::platform::sim {
 
-constexpr std::uint32_t CF_METAFILEPICT = 3;
+namespace cf {
+constexpr std::uint32_t MetafilePict = 3;
+}  // namespace cf
 constexpr std::uint32_t kFirstRegisteredFormat = 0xC000;
 
 class SimClipboard final : public Clipboard {

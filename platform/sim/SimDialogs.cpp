@@ -14,8 +14,8 @@ SimDialog::SimDialog(const resources::DialogTemplate& dialog, DialogHandler& han
     control.className = std::u16string(c.className);
     control.text = std::u16string(c.text);
     control.style = c.style;
-    control.enabled = (c.style & resources::WS_DISABLED) == 0;
-    control.visible = (c.style & resources::WS_VISIBLE) != 0;
+    control.enabled = (c.style & resources::style::Disabled) == 0;
+    control.visible = (c.style & resources::style::Visible) != 0;
     if (c.className == resources::kListViewClass) control.list = std::make_shared<SimListView>();
     controls_.push_back(std::move(control));
   }
@@ -23,7 +23,7 @@ SimDialog::SimDialog(const resources::DialogTemplate& dialog, DialogHandler& han
 
 bool SimControl::IsCombo() const { return className == resources::kComboBoxClass; }
 bool SimControl::IsDropDownList() const {
-  return IsCombo() && (style & resources::CBS_TYPEMASK) == resources::CBS_DROPDOWNLIST;
+  return IsCombo() && (style & resources::style::ComboTypeMask) == resources::style::ComboDropDownList;
 }
 bool SimControl::IsEdit() const { return className == resources::kEditClass; }
 
@@ -87,7 +87,7 @@ std::int32_t SimDialog::ComboAddString(std::int32_t id, std::u16string_view text
   auto* c = Find(id);
   if (!c || !c->IsCombo()) return -1;
   std::size_t at = c->items.size();
-  if (c->style & resources::CBS_SORT) {
+  if (c->style & resources::style::ComboSort) {
     at = 0;
     while (at < c->items.size() && !SortsBefore(text, c->items[at].text)) ++at;
   }
@@ -180,27 +180,27 @@ bool SimDialog::Send(std::int32_t id, std::uint16_t code) {
 bool SimDialog::Click(std::int32_t id) {
   const SimControl* c = Control(id);
   if (!c || !c->enabled || !c->visible || c->className != resources::kButtonClass) return false;
-  return Send(id, BN_CLICKED);
+  return Send(id, notify::ButtonClicked);
 }
 
 bool SimDialog::ClickCheck(std::int32_t id) {
   SimControl* c = Find(id);
   if (!c || ended_ || !c->enabled || !c->visible || c->className != resources::kButtonClass) return false;
   std::uint32_t kind = c->style & 0xF;
-  if (kind == resources::BS_AUTORADIOBUTTON) {
+  if (kind == resources::style::AutoRadioButton) {
     // The group: back to the control that starts it, forward to the next that starts another.
     auto self = static_cast<std::size_t>(c - controls_.data());
     std::size_t first = self;
-    while (first > 0 && !(controls_[first].style & resources::WS_GROUP)) --first;
+    while (first > 0 && !(controls_[first].style & resources::style::Group)) --first;
     for (std::size_t i = first; i < controls_.size(); ++i) {
-      if (i > first && (controls_[i].style & resources::WS_GROUP)) break;
-      if ((controls_[i].style & 0xF) == resources::BS_AUTORADIOBUTTON) controls_[i].checked = false;
+      if (i > first && (controls_[i].style & resources::style::Group)) break;
+      if ((controls_[i].style & 0xF) == resources::style::AutoRadioButton) controls_[i].checked = false;
     }
     c->checked = true;
-  } else if (kind == resources::BS_AUTOCHECKBOX) {
+  } else if (kind == resources::style::AutoCheckBox) {
     c->checked = !c->checked;
   }
-  return Send(id, BN_CLICKED);
+  return Send(id, notify::ButtonClicked);
 }
 
 bool SimDialog::Select(std::int32_t id, std::int32_t index) {
@@ -208,7 +208,7 @@ bool SimDialog::Select(std::int32_t id, std::int32_t index) {
   if (!c || ended_ || !c->enabled || !c->visible || !c->IsCombo()) return false;
   if (index < 0 || index >= static_cast<std::int32_t>(c->items.size())) return false;
   ComboSetCurSel(id, index);
-  return Send(id, CBN_SELCHANGE);
+  return Send(id, notify::ComboSelChange);
 }
 
 bool SimDialog::Type(std::int32_t id, std::u16string_view text) {
@@ -216,25 +216,25 @@ bool SimDialog::Type(std::int32_t id, std::u16string_view text) {
   if (!c || ended_ || !c->enabled || !c->visible) return false;
   if (c->IsEdit()) {
     c->text = std::u16string(text);
-    return Send(id, EN_CHANGE);
+    return Send(id, notify::EditChange);
   }
   if (c->IsCombo() && !c->IsDropDownList()) {
     c->text = std::u16string(text);
     c->selection = -1;
-    return Send(id, CBN_EDITCHANGE);
+    return Send(id, notify::ComboEditChange);
   }
   return false;
 }
 
 bool SimDialog::PressEnter() {
   for (const auto& c : controls_) {
-    if (c.className == resources::kButtonClass && (c.style & 0xF) == resources::BS_DEFPUSHBUTTON)
+    if (c.className == resources::kButtonClass && (c.style & 0xF) == resources::style::DefPushButton)
       return Click(c.id);
   }
-  return Send(IDOK, BN_CLICKED);
+  return Send(id::Ok, notify::ButtonClicked);
 }
 
-void SimDialog::Close() { Send(IDCANCEL, BN_CLICKED); }
+void SimDialog::Close() { Send(id::Cancel, notify::ButtonClicked); }
 
 std::intptr_t SimDialogs::DoModal(const resources::DialogTemplate& dialog, DialogHandler& handler) {
   if (failCreate) return -1;
@@ -248,7 +248,7 @@ std::intptr_t SimDialogs::DoModal(const resources::DialogTemplate& dialog, Dialo
   if (!d->Ended()) {
     d->abandoned_ = true;
     d->Close();
-    d->EndDialog(IDCANCEL);
+    d->EndDialog(id::Cancel);
   }
   d->handler_ = nullptr;
   return d->Result();

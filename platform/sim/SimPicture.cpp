@@ -59,7 +59,7 @@ std::optional<BitmapInfo> ReadBitmapFile(std::span<const std::byte> b, std::u16s
 }
 
 Variant SimPicture::Invoke(host::Member member, DispKind, std::span<const Variant>) {
-  throw ComError(DISP_E_MEMBERNOTFOUND, u"Unknown member " + std::u16string(host::MemberName(member)));
+  throw ComError(hr::DispMemberNotFound, u"Unknown member " + std::u16string(host::MemberName(member)));
 }
 
 }  // namespace vellicor::platform::sim

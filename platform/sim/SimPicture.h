@@ -36,7 +36,7 @@ class SimPicture final : public Dispatch {
   Variant Invoke(host::Member member, DispKind, std::span<const Variant>) override;
   HRESULT Query(HostInterface, std::shared_ptr<Dispatch>& out) override {
     out = nullptr;
-    return E_NOINTERFACE;
+    return hr::NoInterface;
   }
   const BitmapInfo& Info() const { return info_; }
 

@@ -31,8 +31,8 @@ SimSheet::SimSheet(std::u16string_view caption, std::span<const resources::Dialo
   modified_.assign(templates_.size(), false);
   for (std::size_t i = 0; i < templates_.size(); ++i)
     pageHandlers_.push_back(std::make_unique<PageHandler>(*this, handler, static_cast<std::int32_t>(i)));
-  buttons_ = {{IDOK, u"OK", kOk, true},
-              {IDCANCEL, u"Cancel", kCancel, true},
+  buttons_ = {{id::Ok, u"OK", kOk, true},
+              {id::Cancel, u"Cancel", kCancel, true},
               {kIdApplyNow, u"&Apply", kApply, false},
               {kIdHelp, u"Help", kHelp, true}};
 }
@@ -98,7 +98,7 @@ bool SimSheet::ApplyAll() {
 
 bool SimSheet::ClickOk() {
   if (ended_) return false;
-  if (ApplyAll()) End(IDOK);
+  if (ApplyAll()) End(id::Ok);
   return true;
 }
 
@@ -112,7 +112,7 @@ bool SimSheet::ClickCancel() {
   if (ended_) return false;
   for (std::int32_t i = 0; i < PageCount(); ++i)
     if (pages_[static_cast<std::size_t>(i)]) handler_->PageReset(i);
-  End(IDCANCEL);
+  End(id::Cancel);
   return true;
 }
 
@@ -126,7 +126,7 @@ bool SimSheet::ClickButton(std::int32_t id) {
 
 bool SimSheet::SendCommand(std::int32_t id) {
   if (ended_) return false;
-  handler_->SheetCommand(id, BN_CLICKED);
+  handler_->SheetCommand(id, notify::ButtonClicked);
   return true;
 }
 

@@ -7,7 +7,7 @@
 namespace vellicor::platform::sim {
 
 bool SimRegistry::Resolve(RegKey key, Path& out) const {
-  if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
+  if (key == reg::ClassesRoot || key == reg::CurrentUser || key == reg::LocalMachine) {
     out = Path{key, {}};
     return true;
   }
@@ -40,19 +40,19 @@ RegKey SimRegistry::NewHandle(Path path) {
 LSTATUS SimRegistry::OpenKey(RegKey parent, std::u16string_view subKey, std::uint32_t, RegKey& out) {
   out = 0;
   Path path;
-  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  if (!Resolve(parent, path)) return status::InvalidHandle;
   for (auto& k : SplitKeyPath(subKey)) path.keys.push_back(std::move(k));
   bool found = false;
   store_.Read([&](const RegistryTree& tree) { found = Find(tree, path) != nullptr; });
-  if (!found) return ERROR_FILE_NOT_FOUND;
+  if (!found) return status::FileNotFound;
   out = NewHandle(std::move(path));
-  return ERROR_SUCCESS;
+  return status::Success;
 }
 
 LSTATUS SimRegistry::CreateKey(RegKey parent, std::u16string_view subKey, std::uint32_t access, RegKey& out) {
-  if (OpenKey(parent, subKey, access, out) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (OpenKey(parent, subKey, access, out) == status::Success) return status::Success;
   Path path;
-  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  if (!Resolve(parent, path)) return status::InvalidHandle;
   for (auto& k : SplitKeyPath(subKey)) path.keys.push_back(std::move(k));
   bool ok = store_.Write([&](RegistryTree& tree) {
     RegNode* node = tree.Hive(path.hive);
@@ -64,37 +64,37 @@ LSTATUS SimRegistry::CreateKey(RegKey parent, std::u16string_view subKey, std::u
     }
     return changed;
   });
-  if (!ok) return ERROR_CANTWRITE;
+  if (!ok) return status::CantWrite;
   out = NewHandle(std::move(path));
-  return ERROR_SUCCESS;
+  return status::Success;
 }
 
 LSTATUS SimRegistry::CloseKey(RegKey key) {
-  if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
-  return handles_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  if (key == reg::ClassesRoot || key == reg::CurrentUser || key == reg::LocalMachine) return status::Success;
+  return handles_.erase(key) ? status::Success : status::InvalidHandle;
 }
 
 LSTATUS SimRegistry::QueryValue(RegKey key, std::u16string_view name, std::uint32_t* type, std::byte* data,
                                 std::uint32_t* size) {
   Path path;
-  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  if (data && !size) return ERROR_INVALID_PARAMETER;
-  LSTATUS status = ERROR_FILE_NOT_FOUND;
+  if (!Resolve(key, path)) return status::InvalidHandle;
+  if (data && !size) return status::InvalidParameter;
+  LSTATUS status = status::FileNotFound;
   store_.Read([&](const RegistryTree& tree) {
     const RegNode* node = Find(tree, path);
-    if (!node) { status = ERROR_KEY_DELETED; return; }
+    if (!node) { status = status::KeyDeleted; return; }
     const RegValue* v = node->Value(name);
     if (!v) return;
     if (type) *type = v->type;
     auto needed = static_cast<std::uint32_t>(v->data.size());
     if (data && *size < needed) {
       *size = needed;
-      status = ERROR_MORE_DATA;
+      status = status::MoreData;
       return;
     }
     if (data && needed) std::memcpy(data, v->data.data(), needed);
     if (size) *size = needed;
-    status = ERROR_SUCCESS;
+    status = status::Success;
   });
   return status;
 }
@@ -102,30 +102,30 @@ LSTATUS SimRegistry::QueryValue(RegKey key, std::u16string_view name, std::uint3
 LSTATUS SimRegistry::SetValue(RegKey key, std::u16string_view name, std::uint32_t type, const std::byte* data,
                               std::uint32_t size) {
   Path path;
-  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  if (size && !data) return ERROR_INVALID_PARAMETER;
-  LSTATUS status = ERROR_SUCCESS;
+  if (!Resolve(key, path)) return status::InvalidHandle;
+  if (size && !data) return status::InvalidParameter;
+  LSTATUS status = status::Success;
   bool ok = store_.Write([&](RegistryTree& tree) {
     RegNode* node = Find(tree, path);
-    if (!node) { status = ERROR_KEY_DELETED; return false; }
+    if (!node) { status = status::KeyDeleted; return false; }
     auto& v = node->values[text::ToUpper(name)];
     if (v.name.empty()) v.name = std::u16string(name);
     v.type = type;
     v.data.assign(data, data + size);
     return true;
   });
-  if (status == ERROR_SUCCESS && !ok) status = ERROR_CANTWRITE;
+  if (status == status::Success && !ok) status = status::CantWrite;
   return status;
 }
 
 LSTATUS SimRegistry::DeleteValue(RegKey key, std::u16string_view name) {
   Path path;
-  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  LSTATUS status = ERROR_SUCCESS;
+  if (!Resolve(key, path)) return status::InvalidHandle;
+  LSTATUS status = status::Success;
   store_.Write([&](RegistryTree& tree) {
     RegNode* node = Find(tree, path);
-    if (!node) { status = ERROR_KEY_DELETED; return false; }
-    if (!node->values.erase(text::ToUpper(name))) { status = ERROR_FILE_NOT_FOUND; return false; }
+    if (!node) { status = status::KeyDeleted; return false; }
+    if (!node->values.erase(text::ToUpper(name))) { status = status::FileNotFound; return false; }
     return true;
   });
   return status;
@@ -133,18 +133,18 @@ LSTATUS SimRegistry::DeleteValue(RegKey key, std::u16string_view name) {
 
 LSTATUS SimRegistry::DeleteKey(RegKey parent, std::u16string_view subKey) {
   Path path;
-  if (!Resolve(parent, path)) return ERROR_INVALID_HANDLE;
+  if (!Resolve(parent, path)) return status::InvalidHandle;
   auto parts = SplitKeyPath(subKey);
-  if (parts.empty()) return ERROR_INVALID_PARAMETER;
+  if (parts.empty()) return status::InvalidParameter;
   std::u16string leaf = parts.back();
   parts.pop_back();
   for (auto& k : parts) path.keys.push_back(std::move(k));
-  LSTATUS status = ERROR_SUCCESS;
+  LSTATUS status = status::Success;
   store_.Write([&](RegistryTree& tree) {
     RegNode* node = Find(tree, path);
     RegNode* child = node ? node->Child(leaf) : nullptr;
-    if (!child) { status = ERROR_FILE_NOT_FOUND; return false; }
-    if (!child->children.empty()) { status = ERROR_ACCESS_DENIED; return false; }
+    if (!child) { status = status::FileNotFound; return false; }
+    if (!child->children.empty()) { status = status::AccessDenied; return false; }
     node->children.erase(text::ToUpper(leaf));
     return true;
   });
@@ -156,19 +156,19 @@ namespace {
 // The name of the index-th entry of a key's children or values (both maps keep the first spelling).
 template <typename Map, typename NameOf>
 LSTATUS NameAt(const Map& entries, std::uint32_t index, std::u16string& name, NameOf nameOf) {
-  if (index >= entries.size()) return ERROR_NO_MORE_ITEMS;
+  if (index >= entries.size()) return status::NoMoreItems;
   auto it = entries.begin();
   std::advance(it, index);
   name = nameOf(it->second);
-  return ERROR_SUCCESS;
+  return status::Success;
 }
 
 }  // namespace
 
 LSTATUS SimRegistry::EnumKey(RegKey key, std::uint32_t index, std::u16string& name) {
   Path path;
-  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  LSTATUS status = ERROR_KEY_DELETED;
+  if (!Resolve(key, path)) return status::InvalidHandle;
+  LSTATUS status = status::KeyDeleted;
   store_.Read([&](const RegistryTree& tree) {
     if (const RegNode* node = Find(tree, path))
       status = NameAt(node->children, index, name, [](const auto& child) { return child->name; });
@@ -178,8 +178,8 @@ LSTATUS SimRegistry::EnumKey(RegKey key, std::uint32_t index, std::u16string& na
 
 LSTATUS SimRegistry::EnumValue(RegKey key, std::uint32_t index, std::u16string& name) {
   Path path;
-  if (!Resolve(key, path)) return ERROR_INVALID_HANDLE;
-  LSTATUS status = ERROR_KEY_DELETED;
+  if (!Resolve(key, path)) return status::InvalidHandle;
+  LSTATUS status = status::KeyDeleted;
   store_.Read([&](const RegistryTree& tree) {
     if (const RegNode* node = Find(tree, path))
       status = NameAt(node->values, index, name, [](const RegValue& value) { return value.name; });

@@ -28,7 +28,7 @@ HRESULT SimResources::LoadPicture(std::span<const std::byte> bytes, DispatchPtr&
   auto info = ReadBitmapFile(bytes, error);
   if (!info) return CTL_E_INVALIDPICTURE;
   picture = std::make_shared<SimPicture>(*info);
-  return S_OK;
+  return hr::Ok;
 }
 
 void SimResources::Remove(std::u16string_view type, std::uint16_t id) { entries_.erase(MakeKey(type, id)); }

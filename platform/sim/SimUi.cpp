@@ -6,7 +6,7 @@ int SimUi::MessageBox(std::u16string_view text, std::u16string_view caption, std
   MessageBoxCall call{std::u16string(text), std::u16string(caption), style};
   messages.push_back(call);
   if (responder) return responder(call);
-  return (style & 0xF) == MB_YESNO || (style & 0xF) == MB_YESNOCANCEL ? IDYES : IDOK;
+  return (style & 0xF) == mb::YesNo || (style & 0xF) == mb::YesNoCancel ? id::Yes : id::Ok;
 }
 
 std::unique_ptr<ProgressWindow> SimUi::CreateProgressWindow(std::u16string_view templateName) {

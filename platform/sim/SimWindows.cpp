@@ -24,7 +24,7 @@ WindowHandle SimWindows::CreateTitledWindow(std::u16string_view title, MessageHa
 
 void SimWindows::ShowWindow(WindowHandle w, int cmd) {
   auto it = windows_.find(w);
-  if (it != windows_.end()) it->second.visible = cmd != SW_HIDE;
+  if (it != windows_.end()) it->second.visible = cmd != sw::Hide;
 }
 
 void SimWindows::DestroyWindow(WindowHandle w) { windows_.erase(w); }
@@ -58,7 +58,7 @@ std::intptr_t SimWindows::SendCopyData(WindowHandle window, WindowHandle from, s
   auto it = windows_.find(window);
   if (it == windows_.end() || !it->second.handler) return 0;
   MessageHandler handler = it->second.handler;
-  return handler(WindowMessage{WM_COPYDATA, from, 0, dwData, data});
+  return handler(WindowMessage{wm::CopyData, from, 0, dwData, data});
 }
 
 }  // namespace vellicor::platform::sim

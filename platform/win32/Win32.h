@@ -1,26 +1,10 @@
 // The one way the Windows pieces include the system headers.
 //
-// The portable core declares its own constants under the names Windows uses for macros (S_OK,
-// REG_SZ, MB_OK, WM_COPYDATA, ...) and has members named like the system's A/W function macros
-// (FindWindow, SendMessage, MessageBox, CreateDirectory, GetObject). So the core headers that
-// declare such names are read first, then the system headers, and the function macros are
-// removed again. Include this header after every core header of the file, or first of all: both
-// orders work because the core headers below are already read when the macros appear.
+// The core's own constants live in namespaces of their own (hr::Ok, reg::Sz, wm::CopyData, ...),
+// so the system's macros of the same meaning never meet them. A few core members are named like
+// the system's A/W function macros (FindWindow, SendMessage, MessageBox, ...); those macros are
+// removed again below, so core headers may come before or after this one.
 #pragma once
-
-#include "base/com/ComError.h"
-#include "base/com/Hresult.h"
-#include "base/com/Variant.h"
-#include "addin/host/Dispatch.h"
-#include "platform/Files.h"
-#include "platform/Platform.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
-#include "platform/Ui.h"
-#include "platform/Window.h"
-#include "platform/Dialog.h"
-#include "platform/Resources.h"
-#include "resources/Dialogs.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

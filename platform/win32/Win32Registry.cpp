@@ -3,14 +3,6 @@
 #include <string>
 
 #include "platform/win32/WideText.h"
-
-namespace {
-// The platform's hive values, read before the system's macros of the same names exist.
-constexpr vellicor::platform::RegKey kClassesRoot = vellicor::platform::HKEY_CLASSES_ROOT;
-constexpr vellicor::platform::RegKey kCurrentUser = vellicor::platform::HKEY_CURRENT_USER;
-constexpr vellicor::platform::RegKey kLocalMachine = vellicor::platform::HKEY_LOCAL_MACHINE;
-}  // namespace
-
 #include "platform/win32/Win32.h"
 
 namespace vellicor::platform::win32 {
@@ -21,15 +13,15 @@ namespace {
 // platform's are not.
 HKEY Key(RegKey key) {
   switch (key) {
-    case kClassesRoot: return HKEY_CLASSES_ROOT;
-    case kCurrentUser: return HKEY_CURRENT_USER;
-    case kLocalMachine: return HKEY_LOCAL_MACHINE;
+    case reg::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case reg::CurrentUser: return HKEY_CURRENT_USER;
+    case reg::LocalMachine: return HKEY_LOCAL_MACHINE;
     default: return reinterpret_cast<HKEY>(key);
   }
 }
 
 bool IsPredefined(RegKey key) {
-  return key == kClassesRoot || key == kCurrentUser || key == kLocalMachine;
+  return key == reg::ClassesRoot || key == reg::CurrentUser || key == reg::LocalMachine;
 }
 
 }  // namespace

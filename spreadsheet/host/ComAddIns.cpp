@@ -27,7 +27,7 @@ Variant ComAddInsObject::Do(Member m, DispKind, std::span<const Variant> args) {
         if (i >= 1 && static_cast<std::size_t>(i) <= list.size())
           return Variant::Object(std::make_shared<ComAddInObject>(app_, list[static_cast<std::size_t>(i - 1)]));
       }
-      throw ComError(DISP_E_BADINDEX, u"Subscript out of range");
+      throw ComError(hr::DispBadIndex, u"Subscript out of range");
     }
     default:
       NotFound(m);
@@ -37,10 +37,10 @@ Variant ComAddInsObject::Do(Member m, DispKind, std::span<const Variant> args) {
 HRESULT ComAddInObject::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
   if (iid == HostInterface::COMAddIn) {
     out = shared_from_this();
-    return S_OK;
+    return hr::Ok;
   }
   out = nullptr;
-  return E_NOINTERFACE;
+  return hr::NoInterface;
 }
 
 Variant ComAddInObject::Do(Member m, DispKind kind, std::span<const Variant> args) {

@@ -11,7 +11,7 @@ constexpr std::int32_t kCheckBox = 1, kDropDown = 2, kListBox = 6, kOptionButton
 
 // What the host raises when a control's kind has no such property.
 [[noreturn]] void NoSuchProperty(Member m) {
-  throw ComError(XL_E_APPDEFINED,
+  throw ComError(hr::XlAppDefined,
                  u"Unable to get the " + std::u16string(host::MemberName(m)) + u" property of the ControlFormat class");
 }
 

@@ -8,7 +8,7 @@ using host::Member;
 
 namespace {
 
-[[noreturn]] void AppDefinedError() { throw ComError(XL_E_APPDEFINED, u"Application-defined or object-defined error"); }
+[[noreturn]] void AppDefinedError() { throw ComError(hr::XlAppDefined, u"Application-defined or object-defined error"); }
 
 Variant Obj(DispatchPtr p) { return Variant::Object(std::move(p)); }
 

@@ -21,7 +21,7 @@ struct ComAddInEntry;  // spreadsheet/host/ComAddIns.h
 struct Fault {
   std::u16string object;       // "Application", "Workbook", "Worksheet", "Range", ...; empty = any
   host::Member member{};
-  HRESULT error = E_FAIL;
+  HRESULT error = hr::Fail;
   std::u16string description;  // EXCEPINFO text; may be empty
   std::u16string address;      // for Range objects: only when the range's address equals this ($C$7)
   int skip = 0;                // let this many matching calls pass first

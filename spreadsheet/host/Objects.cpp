@@ -19,7 +19,7 @@ using model::Rect;
 namespace {
 
 // "Application-defined or object-defined error", what the host raises for bad arguments.
-[[noreturn]] void AppDefinedError() { throw ComError(XL_E_APPDEFINED, u"Application-defined or object-defined error"); }
+[[noreturn]] void AppDefinedError() { throw ComError(hr::XlAppDefined, u"Application-defined or object-defined error"); }
 
 Variant Obj(DispatchPtr p) { return Variant::Object(std::move(p)); }
 
@@ -97,21 +97,21 @@ HRESULT HostObject::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {
             (iid == HostInterface::Worksheet && kind_ == u"Worksheet") ||
             (iid == HostInterface::Range && kind_ == u"Range");
   out = ok ? shared_from_this() : nullptr;
-  return ok ? S_OK : E_NOINTERFACE;
+  return ok ? hr::Ok : hr::NoInterface;
 }
 
 void HostObject::NotFound(Member member) {
-  throw ComError(DISP_E_MEMBERNOTFOUND, u"Unknown member " + std::u16string(host::MemberName(member)));
+  throw ComError(hr::DispMemberNotFound, u"Unknown member " + std::u16string(host::MemberName(member)));
 }
 
 const Variant& HostObject::Arg(std::span<const Variant> args, std::size_t i) {
-  if (i >= args.size() || args[i].IsMissing()) throw ComError(DISP_E_PARAMNOTFOUND, u"Argument not optional");
+  if (i >= args.size() || args[i].IsMissing()) throw ComError(hr::DispParamNotFound, u"Argument not optional");
   return args[i];
 }
 
 HRESULT ShapeSelectionObject::Query(HostInterface, std::shared_ptr<Dispatch>& out) {
   out = nullptr;
-  return E_NOINTERFACE;
+  return hr::NoInterface;
 }
 
 // ---- Application -----------------------------------------------------------------------------
@@ -401,7 +401,7 @@ Variant RangeObject::Uniform(F&& get) const {
 Variant RangeObject::Address(std::span<const Variant> args) const {
   bool rowAbs = Given(args, 0) ? args[0].ToBool() : true;
   bool colAbs = Given(args, 1) ? args[1].ToBool() : true;
-  if (Given(args, 2) && args[2].ToInt32() != 1) throw ComError(E_NOTIMPL, u"R1C1 addresses are not supported");
+  if (Given(args, 2) && args[2].ToInt32() != 1) throw ComError(hr::NotImpl, u"R1C1 addresses are not supported");
   std::u16string text = FormatAreas(rowAbs, colAbs);
   if (Given(args, 3) && args[3].ToBool()) {
     std::u16string sheet = sheet_->Name();
@@ -417,7 +417,7 @@ Variant RangeObject::Find(std::span<const Variant> args) const {
   std::u16string what = Arg(args, 0).ToString();
   std::int32_t order = Given(args, 4) ? args[4].ToInt32() : 1;
   std::int32_t direction = Given(args, 5) ? args[5].ToInt32() : 1;
-  if (what != u"*" || direction != 2) throw ComError(E_NOTIMPL, u"Only Find(\"*\", ..., previous) is supported");
+  if (what != u"*" || direction != 2) throw ComError(hr::NotImpl, u"Only Find(\"*\", ..., previous) is supported");
   const Rect& area = First();
   std::optional<std::pair<std::int32_t, std::int32_t>> best;
   sheet_->ForEachCell([&](std::int32_t row, std::int32_t col, const model::Cell& cell) {
@@ -434,7 +434,7 @@ Variant RangeObject::Find(std::span<const Variant> args) const {
 
 Variant RangeObject::CellValue() const {
   const Rect& r = First();
-  if (r.Count() != 1 || areas_.size() != 1) throw ComError(E_NOTIMPL, u"Value of several cells is not supported");
+  if (r.Count() != 1 || areas_.size() != 1) throw ComError(hr::NotImpl, u"Value of several cells is not supported");
   return ValueVariant(*wb_, *sheet_, r.top, r.left);
 }
 
@@ -464,7 +464,7 @@ Variant RangeObject::Do(Member m, DispKind kind, std::span<const Variant> args) 
       if (view_ == View::Columns) return Variant::Int(f.Columns());
       std::int64_t n = 0;
       for (const auto& r : areas_) n += r.Count();
-      if (n > INT32_MAX) throw ComError(DISP_E_OVERFLOW, u"Overflow");
+      if (n > INT32_MAX) throw ComError(hr::DispOverflow, u"Overflow");
       return Variant::Int(static_cast<std::int32_t>(n));
     }
     case Member::Rows: return Obj(Make<RangeObject>(app_, wb_, sheet_, areas_, View::Rows));
@@ -549,7 +549,7 @@ Variant AreasObject::Do(Member m, DispKind, std::span<const Variant> args) {
     case Member::Count: return Variant::Int(static_cast<std::int32_t>(areas_.size()));
     case Member::Item: {
       std::int32_t i = Arg(args, 0).ToInt32();
-      if (i < 1 || static_cast<std::size_t>(i) > areas_.size()) throw ComError(DISP_E_BADINDEX, u"Invalid index");
+      if (i < 1 || static_cast<std::size_t>(i) > areas_.size()) throw ComError(hr::DispBadIndex, u"Invalid index");
       return Obj(Make<RangeObject>(app_, wb_, sheet_, std::vector<Rect>{areas_[static_cast<std::size_t>(i - 1)]}));
     }
     default: NotFound(m);

@@ -24,11 +24,11 @@ Variant Obj(DispatchPtr p) { return Variant::Object(std::move(p)); }
 // What Office raises when a member does not apply to the kind of shape: "This member can only be
 // accessed for a group." and its kin.
 [[noreturn]] void OnlyFor(std::u16string_view what) {
-  throw ComError(E_ACCESSDENIED, u"This member can only be accessed for " + std::u16string(what) + u".");
+  throw ComError(hr::AccessDenied, u"This member can only be accessed for " + std::u16string(what) + u".");
 }
 
 // What Excel raises for its own members that the shape's kind lacks.
-[[noreturn]] void AppDefinedError() { throw ComError(XL_E_APPDEFINED, u"Application-defined or object-defined error"); }
+[[noreturn]] void AppDefinedError() { throw ComError(hr::XlAppDefined, u"Application-defined or object-defined error"); }
 
 // Shapes that carry a text frame: AutoShapes other than connectors, text boxes, form controls.
 bool HoldsText(const DrawingObject& s) {
@@ -54,10 +54,10 @@ Variant ShapesObject::Do(Member m, DispKind, std::span<const Variant> args) {
       if (index.IsString()) {
         for (DrawingObject& s : *shapes_)
           if (text::EqualsIgnoreCase(s.name, index.RawString())) return Obj(Make<ShapeObject>(app_, &s));
-        throw ComError(E_INVALIDARG, u"The item with the specified name wasn't found.");
+        throw ComError(hr::InvalidArg, u"The item with the specified name wasn't found.");
       }
       std::int32_t i = index.ToInt32();
-      if (i < 1 || static_cast<std::size_t>(i) > shapes_->size()) throw ComError(DISP_E_BADINDEX, u"Invalid index");
+      if (i < 1 || static_cast<std::size_t>(i) > shapes_->size()) throw ComError(hr::DispBadIndex, u"Invalid index");
       return Obj(Make<ShapeObject>(app_, &(*shapes_)[static_cast<std::size_t>(i - 1)]));
     }
     default: NotFound(m);
@@ -126,7 +126,7 @@ Variant ShapeObject::Copy() {
   content.xExt = picture.xExt;
   content.yExt = picture.yExt;
   platform::Clipboard* clipboard = platform::Current().clipboard;
-  if (!clipboard || !clipboard->Place(content)) throw ComError(XL_E_APPDEFINED, u"Copy method of Shape class failed");
+  if (!clipboard || !clipboard->Place(content)) throw ComError(hr::XlAppDefined, u"Copy method of Shape class failed");
   return {};
 }
 
@@ -136,7 +136,7 @@ Variant AdjustmentsObject::Do(Member m, DispKind, std::span<const Variant> args)
     case Member::Item: {
       std::int32_t i = Arg(args, 0).ToInt32();
       if (i < 1 || static_cast<std::size_t>(i) > shape_->adjustments.size())
-        throw ComError(E_INVALIDARG, u"The index into the specified collection is out of bounds.");
+        throw ComError(hr::InvalidArg, u"The index into the specified collection is out of bounds.");
       return Single(shape_->adjustments[static_cast<std::size_t>(i - 1)]);
     }
     default: NotFound(m);
@@ -196,13 +196,13 @@ Variant ChartObject::Do(Member m, DispKind, std::span<const Variant> args) {
   if (m != Member::Export) NotFound(m);
   std::u16string path = Arg(args, 0).ToString();
   if (Given(args, 1) && !text::EqualsIgnoreCase(args[1].ToString(), u"png"))
-    throw ComError(E_NOTIMPL, u"Only PNG export is supported");
+    throw ComError(hr::NotImpl, u"Only PNG export is supported");
   std::vector<std::uint8_t> bytes = ChartPng(*shape_);
   std::u16string error;
   platform::FileSystem* files = platform::Current().files;
   std::unique_ptr<platform::OutputFile> file = files ? files->CreateExclusive(path, error) : nullptr;
   if (!file || !file->Write(bytes.data(), bytes.size()) || !file->Flush())
-    throw ComError(XL_E_APPDEFINED, u"Method 'Export' of object 'Chart' failed" + (error.empty() ? u"" : u": " + error));
+    throw ComError(hr::XlAppDefined, u"Method 'Export' of object 'Chart' failed" + (error.empty() ? u"" : u": " + error));
   return Variant::Bool(true);
 }
 

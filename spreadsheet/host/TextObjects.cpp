@@ -17,7 +17,7 @@ namespace {
 
 Variant Obj(DispatchPtr p) { return Variant::Object(std::move(p)); }
 
-[[noreturn]] void AppDefinedError() { throw ComError(XL_E_APPDEFINED, u"Application-defined or object-defined error"); }
+[[noreturn]] void AppDefinedError() { throw ComError(hr::XlAppDefined, u"Application-defined or object-defined error"); }
 
 const ShapeRun& DefaultRun() {
   static const ShapeRun run;
@@ -181,7 +181,7 @@ Variant TextRange2Object::Do(Member m, DispKind, std::span<const Variant> args) 
       if (start == -1) return Obj(Make<TextRange2Object>(app_, text_, first_, last_, true));
       std::size_t count = empty ? 0 : last_ - first_ + 1;
       if (start < 1 || static_cast<std::size_t>(start) > count || length == 0 || length < -1)
-        throw ComError(E_INVALIDARG, u"The specified value is out of range.");
+        throw ComError(hr::InvalidArg, u"The specified value is out of range.");
       std::size_t from = first_ + static_cast<std::size_t>(start) - 1;
       std::size_t to = length == -1 ? from : std::min(last_, from + static_cast<std::size_t>(length) - 1);
       return Obj(Make<TextRange2Object>(app_, text_, from, to, true));

@@ -22,12 +22,12 @@ namespace vellicor::testing {
 class ConnectorDouble final : public Dispatch, public IProjectWiseConnector {
  public:
   Variant Invoke(host::Member member, DispKind, std::span<const Variant>) override {
-    throw ComError(DISP_E_MEMBERNOTFOUND, std::u16string(host::MemberName(member)));
+    throw ComError(hr::DispMemberNotFound, std::u16string(host::MemberName(member)));
   }
   HRESULT Query(HostInterface iid, std::shared_ptr<Dispatch>& out) override {
     bool ok = iid == HostInterface::ProjectWiseConnector && answersInterface;
     out = ok ? shared_from_this() : nullptr;
-    return ok ? S_OK : E_NOINTERFACE;
+    return ok ? hr::Ok : hr::NoInterface;
   }
   HRESULT LookupDocument(std::u16string& ref, std::int32_t& st) override {
     calls.push_back(u"lookup");
@@ -48,7 +48,7 @@ class ConnectorDouble final : public Dispatch, public IProjectWiseConnector {
   bool answersInterface = true;
   std::u16string reference;
   std::int32_t status = 0;
-  HRESULT lookupResult = S_OK, actionResult = S_OK, pathResult = S_OK;
+  HRESULT lookupResult = hr::Ok, actionResult = hr::Ok, pathResult = hr::Ok;
   std::vector<std::u16string> calls;
 };
 
@@ -83,7 +83,7 @@ class AddinTest : public ImportTest {
   std::shared_ptr<ConnectorDouble> InstallConnector(bool registered = true, bool loaded = true) {
     if (registered) {
       platform::RegKey key = 0;
-      sim_.registry.CreateKey(platform::HKEY_CLASSES_ROOT, kConnectorClassKey, platform::KEY_WRITE, key);
+      sim_.registry.CreateKey(platform::reg::ClassesRoot, kConnectorClassKey, platform::reg::KeyWrite, key);
       sim_.registry.CloseKey(key);
     }
     auto connector = std::make_shared<ConnectorDouble>();

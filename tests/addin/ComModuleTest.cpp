@@ -24,58 +24,58 @@ class ComModuleTest : public ::testing::Test {
 
 TEST_F(ComModuleTest, FactoryOnlyForTheAddinClass) {
   ClassFactory* factory = nullptr;
-  EXPECT_EQ(ClassFactory::GetClassObject(IID_IDispatch, IID_IClassFactory, factory), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(ClassFactory::GetClassObject(IID_IDispatch, IID_IClassFactory, factory), hr::ClassNotAvailable);
   EXPECT_EQ(factory, nullptr);
-  EXPECT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IDispatch, factory), E_NOINTERFACE);
+  EXPECT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IDispatch, factory), hr::NoInterface);
 
   ClassFactory* first = nullptr;
-  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, first), S_OK);
-  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IUnknown, factory), S_OK);
+  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, first), hr::Ok);
+  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IUnknown, factory), hr::Ok);
   EXPECT_EQ(factory, first);  // one shared factory
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_FALSE);  // a client holds the factory
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::False);  // a client holds the factory
   factory->Release();
   first->Release();
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_OK);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::Ok);
   first->Release();  // one release too many changes nothing
   EXPECT_EQ(ComModule::Instance().LockCount(), 0);
 }
 
 TEST_F(ComModuleTest, ObjectsAndServerLocksKeepTheLibraryLoaded) {
   ClassFactory* factory = nullptr;
-  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, factory), S_OK);
+  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, factory), hr::Ok);
 
   AddinObject* object = nullptr;
   AddinInterface which{};
-  EXPECT_EQ(factory->CreateInstance(true, IID_IVellicorAddin, object, which), CLASS_E_NOAGGREGATION);
-  EXPECT_EQ(factory->CreateInstance(false, IID_IClassFactory, object, which), E_NOINTERFACE);
+  EXPECT_EQ(factory->CreateInstance(true, IID_IVellicorAddin, object, which), hr::ClassNoAggregation);
+  EXPECT_EQ(factory->CreateInstance(false, IID_IClassFactory, object, which), hr::NoInterface);
   EXPECT_EQ(object, nullptr);
-  ASSERT_EQ(factory->CreateInstance(false, IID__IDTExtensibility2, object, which), S_OK);
+  ASSERT_EQ(factory->CreateInstance(false, IID__IDTExtensibility2, object, which), hr::Ok);
   EXPECT_EQ(which, AddinInterface::DTExtensibility2);
   EXPECT_EQ(object->RefCount(), 1u);
   AddinObject* aggregated = nullptr;
-  ASSERT_EQ(factory->CreateInstance(true, IID_IUnknown, aggregated, which), S_OK);
+  ASSERT_EQ(factory->CreateInstance(true, IID_IUnknown, aggregated, which), hr::Ok);
   factory->Release();
 
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_FALSE);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::False);
   aggregated->Release();
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_FALSE);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::False);
   object->Release();  // destroys it
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_OK);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::Ok);
 
-  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, factory), S_OK);
+  ASSERT_EQ(ClassFactory::GetClassObject(CLSID_VellicorAddin, IID_IClassFactory, factory), hr::Ok);
   factory->LockServer(true);
   factory->Release();
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_FALSE);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::False);
   factory->LockServer(false);
   factory->LockServer(false);  // not locked: ignored
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_OK);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::Ok);
 
   // An open dialog of the UI framework keeps the library too.
   {
     CVellicorPWConfirmDialog dialog(u"Document: x");
-    EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_FALSE);
+    EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::False);
   }
-  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), S_OK);
+  EXPECT_EQ(ComModule::Instance().CanUnloadNow(), hr::Ok);
 }
 
 TEST_F(ComModuleTest, InterfaceTableAndErrorInfo) {
@@ -85,14 +85,14 @@ TEST_F(ComModuleTest, InterfaceTableAndErrorInfo) {
     HRESULT errorInfo;
   };
   const Case cases[] = {
-      {IID_IUnknown, AddinInterface::Unknown, S_FALSE},
-      {IID_IVellicorAddin, AddinInterface::VellicorAddin, S_OK},
-      {IID_ISupportErrorInfo, AddinInterface::SupportErrorInfo, S_FALSE},
-      {IID_IDispatch, AddinInterface::Dispatch, S_FALSE},
-      {IID__IDTExtensibility2, AddinInterface::DTExtensibility2, S_FALSE},
-      {IID_IRibbonExtensibility, AddinInterface::RibbonExtensibility, S_FALSE},
-      {IID_IClassFactory, std::nullopt, S_FALSE},
-      {IID_IProjectWiseConnector, std::nullopt, S_FALSE},
+      {IID_IUnknown, AddinInterface::Unknown, hr::False},
+      {IID_IVellicorAddin, AddinInterface::VellicorAddin, hr::Ok},
+      {IID_ISupportErrorInfo, AddinInterface::SupportErrorInfo, hr::False},
+      {IID_IDispatch, AddinInterface::Dispatch, hr::False},
+      {IID__IDTExtensibility2, AddinInterface::DTExtensibility2, hr::False},
+      {IID_IRibbonExtensibility, AddinInterface::RibbonExtensibility, hr::False},
+      {IID_IClassFactory, std::nullopt, hr::False},
+      {IID_IProjectWiseConnector, std::nullopt, hr::False},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AddinObject::FindInterface(c.iid), c.which) << text::ToUtf8(c.iid.ToString());
@@ -110,12 +110,12 @@ TEST_F(ComModuleTest, ReleasingTheLastReferenceEndsTheAddinObject) {
   auto* object = new AddinObject();
   object->AddRef();
   auto host = standin::HostApplication::Create();
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, u"Zemtra");
+  CRegistry::SetRootKey(platform::reg::CurrentUser, u"Zemtra");
   CRegistry::WriteDword(u"Vellicor", u"LogImport", 1);
-  ASSERT_EQ(object->Addin().InitApp(host->ApplicationObject()), S_OK);
+  ASSERT_EQ(object->Addin().InitApp(host->ApplicationObject()), hr::Ok);
   object->Addin().ImportWorksheet(0);  // no workbook: refused, but the log is open
   AddinInterface which{};
-  ASSERT_EQ(object->QueryInterface(IID_IDispatch, which), S_OK);
+  ASSERT_EQ(object->QueryInterface(IID_IDispatch, which), hr::Ok);
   EXPECT_EQ(object->Release(), 1u);
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_EQ(ComModule::Instance().LockCount(), 0);

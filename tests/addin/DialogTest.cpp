@@ -44,14 +44,14 @@ TEST_F(Dialogs, FourChoices) {
     std::intptr_t result;
   };
   const Case cases[] = {
-      {[](SimDialog& d) { d.Click(1); }, 1009, platform::IDOK},
-      {[](SimDialog& d) { d.PressEnter(); }, 1009, platform::IDOK},  // Check In is the default button
-      {[](SimDialog& d) { d.Click(238); }, 1010, platform::IDOK},
-      {[](SimDialog& d) { d.Click(240); }, 1012, platform::IDOK},
-      {[](SimDialog& d) { d.Click(2); }, 1013, platform::IDCANCEL},
-      {[](SimDialog& d) { d.Close(); }, 1013, platform::IDCANCEL},
-      {[](SimDialog& d) { d.Click(219); }, 1013, platform::IDCANCEL},  // a static text sends nothing
-      {nullptr, 1013, platform::IDCANCEL},                             // nobody answers: closed
+      {[](SimDialog& d) { d.Click(1); }, 1009, platform::id::Ok},
+      {[](SimDialog& d) { d.PressEnter(); }, 1009, platform::id::Ok},  // Check In is the default button
+      {[](SimDialog& d) { d.Click(238); }, 1010, platform::id::Ok},
+      {[](SimDialog& d) { d.Click(240); }, 1012, platform::id::Ok},
+      {[](SimDialog& d) { d.Click(2); }, 1013, platform::id::Cancel},
+      {[](SimDialog& d) { d.Close(); }, 1013, platform::id::Cancel},
+      {[](SimDialog& d) { d.Click(219); }, 1013, platform::id::Cancel},  // a static text sends nothing
+      {nullptr, 1013, platform::id::Cancel},                             // nobody answers: closed
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     std::intptr_t result = 0;
@@ -73,7 +73,7 @@ TEST_F(Dialogs, ControlsSendOnlyWhileTheyCan) {
   });
   EXPECT_EQ(sent, (std::vector<bool>{false, false, false, true, false}));
   ASSERT_EQ(sim_.dialogs.shown.size(), 1u);
-  EXPECT_EQ(sim_.dialogs.shown[0]->Result(), platform::IDOK);
+  EXPECT_EQ(sim_.dialogs.shown[0]->Result(), platform::id::Ok);
   EXPECT_FALSE(sim_.dialogs.shown[0]->Abandoned());
 }
 
@@ -96,7 +96,7 @@ TEST_F(Dialogs, AbandonedDialogIsEndedAndMarked) {
    protected:
     void OnCancel() override {}
   } dialog;
-  EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), platform::id::Cancel);
   EXPECT_TRUE(sim_.dialogs.shown.back()->Abandoned());
 }
 

@@ -43,7 +43,7 @@ TEST(InstallFolder, WindowsPathRules) {
 class Help : public AddinTest {
  public:
   // The installer's value; `size` in bytes as stored (default: the text and its terminator).
-  void SetInstallValue(std::u16string_view text, std::uint32_t type = platform::REG_SZ) {
+  void SetInstallValue(std::u16string_view text, std::uint32_t type = platform::reg::Sz) {
     std::vector<std::byte> bytes;
     for (char16_t c : text) {
       bytes.push_back(std::byte(c & 0xFF));
@@ -55,13 +55,13 @@ class Help : public AddinTest {
   }
   void SetInstallBytes(const std::vector<std::byte>& bytes, std::uint32_t type) {
     platform::RegKey key = 0;
-    ASSERT_EQ(sim_.registry.CreateKey(platform::HKEY_LOCAL_MACHINE, kInstallKey, platform::KEY_WRITE, key), ERROR_SUCCESS);
+    ASSERT_EQ(sim_.registry.CreateKey(platform::reg::LocalMachine, kInstallKey, platform::reg::KeyWrite, key), status::Success);
     sim_.registry.SetValue(key, kInstallValue, type, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     sim_.registry.CloseKey(key);
   }
   std::u16string OpenedHelp() {
     sim_.shell.opened.clear();
-    EXPECT_EQ(addin_->Vellicor_Help(), S_OK);
+    EXPECT_EQ(addin_->Vellicor_Help(), hr::Ok);
     EXPECT_EQ(sim_.shell.opened.size(), 1u);
     return sim_.shell.opened.empty() ? u"" : sim_.shell.opened[0];
   }
@@ -89,13 +89,13 @@ TEST_F(Help, UnusableInstallationValuesFallBackToTheLibraryFolder) {
   const Case cases[] = {
       {"empty", [](Help& t) { t.SetInstallValue(u""); }},
       {"no folder", [](Help& t) { t.SetInstallValue(u"Vellicor"); }},
-      {"a number", [](Help& t) { t.SetInstallBytes({std::byte('C'), std::byte(0), std::byte(':'), std::byte(0)}, platform::REG_DWORD); }},
+      {"a number", [](Help& t) { t.SetInstallBytes({std::byte('C'), std::byte(0), std::byte(':'), std::byte(0)}, platform::reg::Dword); }},
       {"too long for the buffer", [](Help& t) { t.SetInstallValue(u"C:\\" + std::u16string(300, u'a') + u"\\"); }},
       {"exactly the buffer without terminator",
        [](Help& t) {
          std::vector<std::byte> bytes;
          for (int i = 0; i < 260; ++i) { bytes.push_back(std::byte(i < 3 ? "C:\\"[i] : 'a')); bytes.push_back(std::byte(0)); }
-         t.SetInstallBytes(bytes, platform::REG_SZ);
+         t.SetInstallBytes(bytes, platform::reg::Sz);
        }},
       {"bad characters", [](Help& t) { t.SetInstallValue(u"C:\\a|b\\"); }},
   };
@@ -112,7 +112,7 @@ TEST_F(Help, ValueReadUpToItsTerminator) {
   std::vector<std::byte> bytes;
   for (char16_t c : std::u16string(u"E:\\Help\\x")) { bytes.push_back(std::byte(c)); bytes.push_back(std::byte(0)); }
   bytes.insert(bytes.end(), {std::byte(0), std::byte(0), std::byte('Z'), std::byte(0), std::byte(7)});
-  SetInstallBytes(bytes, platform::REG_SZ);
+  SetInstallBytes(bytes, platform::reg::Sz);
   EXPECT_EQ(OpenedHelp(), u"E:\\Help\\Vellicor.chm");
 }
 

@@ -22,20 +22,20 @@ TEST_F(Lifecycle, VersionTextDecidesTheVersionAndTheRibbon) {
     HRESULT ribbon;
   };
   const Case cases[] = {
-      {u"11.0", 11, E_NOTIMPL}, {u"12.0", 12, S_OK}, {u"16.0", 16, S_OK}, {u"9.0", 9, E_NOTIMPL},
-      {u"14.7", 14, S_OK},
+      {u"11.0", 11, hr::NotImpl}, {u"12.0", 12, hr::Ok}, {u"16.0", 16, hr::Ok}, {u"9.0", 9, hr::NotImpl},
+      {u"14.7", 14, hr::Ok},
       // No number: the version stays as it was (9) and the add-in still connects, without a ribbon.
-      {u"Excel", 9, E_NOTIMPL}, {u"", 9, E_NOTIMPL},
+      {u"Excel", 9, hr::NotImpl}, {u"", 9, hr::NotImpl},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text::ToUtf8(c.text));
     CVellicorAddin addin;
     host_->version = c.text;
-    EXPECT_EQ(addin.OnConnection(host_->ApplicationObject(), nullptr), S_OK);
+    EXPECT_EQ(addin.OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);
     EXPECT_EQ(addin.ExcelVersion(), c.version);
     std::u16string xml = u"untouched";
     EXPECT_EQ(addin.GetCustomUI(u"Microsoft.Excel.Workbook", &xml), c.ribbon);
-    EXPECT_EQ(xml == u"untouched", c.ribbon != S_OK);
+    EXPECT_EQ(xml == u"untouched", c.ribbon != hr::Ok);
     EXPECT_NE(addin.SignalDialog(), nullptr);
     addin.OnDisconnection();
   }
@@ -56,7 +56,7 @@ TEST(HostVersion, ParsesTheLeadingDecimalNumber) {
 }
 
 TEST_F(Lifecycle, ConnectionPublishesTheAutomationObjectOnTheAddinEntry) {
-  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), OwnEntry()), S_OK);
+  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), OwnEntry()), hr::Ok);
   // What a macro or the companion reaches as COMAddIns("Vellicor.Vellicor2025").Object.
   DispatchPtr published = host_->ApplicationObject()
                               ->GetObject(host::Member::COMAddIns)
@@ -66,9 +66,9 @@ TEST_F(Lifecycle, ConnectionPublishesTheAutomationObjectOnTheAddinEntry) {
   auto* automation = dynamic_cast<AddinAutomation*>(published.get());
   ASSERT_NE(automation, nullptr);
   EXPECT_EQ(automation->Addin(), addin_.get());
-  EXPECT_EQ(automation->CallMethod(u"Vellicor_Help", {}), S_OK);
+  EXPECT_EQ(automation->CallMethod(u"Vellicor_Help", {}), hr::Ok);
   EXPECT_EQ(sim_.shell.opened.size(), 1u);
-  EXPECT_EQ(automation->CallMethod(u"NoSuchMethod", {}), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(automation->CallMethod(u"NoSuchMethod", {}), hr::DispUnknownName);
 
   // Once the add-in object is gone the published object reaches nothing.
   addin_.reset();
@@ -78,7 +78,7 @@ TEST_F(Lifecycle, ConnectionPublishesTheAutomationObjectOnTheAddinEntry) {
 
 TEST_F(Lifecycle, InitAppConnectsWithoutPublishing) {
   DispatchPtr entry = OwnEntry();
-  EXPECT_EQ(addin_->InitApp(host_->ApplicationObject()), S_OK);
+  EXPECT_EQ(addin_->InitApp(host_->ApplicationObject()), hr::Ok);
   EXPECT_EQ(addin_->Application() != nullptr, true);
   EXPECT_EQ(addin_->ExcelVersion(), 16);
   EXPECT_NE(addin_->SignalDialog(), nullptr);
@@ -88,14 +88,14 @@ TEST_F(Lifecycle, InitAppConnectsWithoutPublishing) {
 TEST_F(Lifecycle, InitAppTwiceRereadsButCreatesOneHiddenWindow) {
   OpenCompanion();
   std::size_t before = sim_.windows.WindowCount();
-  ASSERT_EQ(addin_->InitApp(host_->ApplicationObject()), S_OK);
+  ASSERT_EQ(addin_->InitApp(host_->ApplicationObject()), hr::Ok);
   CSignalDialog* first = addin_->SignalDialog();
   EXPECT_EQ(addin_->SupportWMF(), 1);
 
   auto other = standin::HostApplication::Create();
   other->version = u"15.0";
   SetOption(u"SupportWMF", 0);
-  ASSERT_EQ(addin_->InitApp(other->ApplicationObject()), S_OK);
+  ASSERT_EQ(addin_->InitApp(other->ApplicationObject()), hr::Ok);
   EXPECT_EQ(addin_->SignalDialog(), first);
   EXPECT_EQ(sim_.windows.WindowCount(), before + 1);
   EXPECT_EQ(addin_->ExcelVersion(), 15);
@@ -116,17 +116,17 @@ TEST_F(Lifecycle, ReportsOfAFailedConnection) {
   auto none = [](Lifecycle&) { return DispatchPtr(); };
   const Case cases[] = {
       // An add-in entry without the COMAddIn interface counts as an invalid pointer.
-      {"instance without COMAddIn", {}, app, app, S_FALSE, u"Failed to add the toolbar: Invalid pointer: 153", true, false},
-      {"no application interface", {}, [](Lifecycle& t) { return t.OwnEntry(); }, none, S_FALSE,
+      {"instance without COMAddIn", {}, app, app, hr::False, u"Failed to add the toolbar: Invalid pointer: 153", true, false},
+      {"no application interface", {}, [](Lifecycle& t) { return t.OwnEntry(); }, none, hr::False,
        u"Can't get the application object.", false, false},
-      {"no application at all", {}, none, none, S_FALSE, u"Can't get the application object.", false, false},
-      {"Version fails", [](Lifecycle& t) { t.host_->AddFault(Fails(u"Application", host::Member::Version, E_FAIL)); }, app, none,
-       S_FALSE, u"Failed to add the toolbar: Unspecified error: 153", true, false},
+      {"no application at all", {}, none, none, hr::False, u"Can't get the application object.", false, false},
+      {"Version fails", [](Lifecycle& t) { t.host_->AddFault(Fails(u"Application", host::Member::Version, hr::Fail)); }, app, none,
+       hr::False, u"Failed to add the toolbar: Unspecified error: 153", true, false},
       {"publishing fails",
        [](Lifecycle& t) { t.host_->AddFault(Fails(u"COMAddIn", host::Member::Object, MakeHresult(0x80004005u))); }, app,
-       [](Lifecycle& t) { return t.OwnEntry(); }, S_FALSE, u"Failed to add the toolbar: Unspecified error: 153", true,
+       [](Lifecycle& t) { return t.OwnEntry(); }, hr::False, u"Failed to add the toolbar: Unspecified error: 153", true,
        false},
-      {"hidden window fails", [](Lifecycle& t) { t.sim_.windows.failCreate = true; }, app, none, S_OK,
+      {"hidden window fails", [](Lifecycle& t) { t.sim_.windows.failCreate = true; }, app, none, hr::Ok,
        u"Can't initialize Vellicor add-in.", true, true},
   };
   for (const auto& c : cases) {
@@ -139,7 +139,7 @@ TEST_F(Lifecycle, ReportsOfAFailedConnection) {
     // A first good connection to a 12.0 host shows what a failed one keeps.
     auto older = standin::HostApplication::Create();
     older->version = u"12.0";
-    ASSERT_EQ(addin.OnConnection(older->ApplicationObject(), nullptr), S_OK);
+    ASSERT_EQ(addin.OnConnection(older->ApplicationObject(), nullptr), hr::Ok);
     addin.OnDisconnection();
     if (c.arrange) c.arrange(*this);
 
@@ -147,7 +147,7 @@ TEST_F(Lifecycle, ReportsOfAFailedConnection) {
     ASSERT_EQ(sim_.ui.messages.size(), 1u);
     EXPECT_EQ(sim_.ui.messages[0].text, c.report);
     EXPECT_EQ(sim_.ui.messages[0].caption, u"Vellicor");
-    EXPECT_EQ(sim_.ui.messages[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(sim_.ui.messages[0].style, platform::mb::Ok | platform::mb::IconExclamation);
     EXPECT_EQ(addin.Application() != nullptr, c.keepsApplication);
     EXPECT_EQ(addin.ExcelVersion(), c.readsVersion ? 16 : 12);
     EXPECT_EQ(addin.StepMarker(), 153);
@@ -156,11 +156,11 @@ TEST_F(Lifecycle, ReportsOfAFailedConnection) {
 
 TEST_F(Lifecycle, HiddenWindowThatFailedStaysWithoutAWindow) {
   sim_.windows.failCreate = true;
-  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), S_OK);
+  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);
   ASSERT_NE(addin_->SignalDialog(), nullptr);
   EXPECT_EQ(addin_->SignalDialog()->Window(), platform::kNoWindow);
   sim_.windows.failCreate = false;
-  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), S_OK);  // nothing is created again
+  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);  // nothing is created again
   EXPECT_EQ(addin_->SignalDialog()->Window(), platform::kNoWindow);
   EXPECT_EQ(MessageTexts().size(), 1u);
 }
@@ -171,12 +171,12 @@ class BrokenApplication final : public Dispatch {
   Variant Invoke(host::Member, DispKind, std::span<const Variant>) override { throw std::runtime_error("broken"); }
   HRESULT Query(HostInterface, std::shared_ptr<Dispatch>& out) override {
     out = shared_from_this();
-    return S_OK;
+    return hr::Ok;
   }
 };
 
 TEST_F(Lifecycle, AnyOtherFailureOfTheConnection) {
-  EXPECT_EQ(addin_->OnConnection(std::make_shared<BrokenApplication>(), nullptr), S_FALSE);
+  EXPECT_EQ(addin_->OnConnection(std::make_shared<BrokenApplication>(), nullptr), hr::False);
   EXPECT_THAT(MessageTexts(), ElementsAre(u"Unknown fatal error raised: 153."));
 }
 
@@ -185,7 +185,7 @@ TEST_F(Lifecycle, DisconnectionWithoutACompanionSendsNothing) {
   platform::WindowHandle hidden = addin_->SignalDialog()->Window();
   OpenCompanion();  // started after the connection: not known to the hidden window
   ASSERT_TRUE(sim_.windows.IsWindow(hidden));
-  EXPECT_EQ(addin_->OnDisconnection(), S_OK);
+  EXPECT_EQ(addin_->OnDisconnection(), hr::Ok);
   EXPECT_THAT(received_.kinds, IsEmpty());
   EXPECT_FALSE(sim_.windows.IsWindow(hidden));
   EXPECT_EQ(addin_->SignalDialog(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(Lifecycle, DisconnectionTellsAKnownCompanionBeforeTheWindowGoes) {
   });
   Connect(false);
   hidden = addin_->SignalDialog()->Window();
-  EXPECT_EQ(addin_->UninitApp(), S_OK);
+  EXPECT_EQ(addin_->UninitApp(), hr::Ok);
   EXPECT_THAT(received_.kinds, ElementsAre("status 2"));
   EXPECT_TRUE(windowAliveAtStatus);
   EXPECT_FALSE(sim_.windows.IsWindow(hidden));
@@ -222,7 +222,7 @@ TEST_F(Lifecycle, CompanionThatDisconnectsUsWhileHearingTheStatus) {
     return 0;
   });
   Connect(false);
-  EXPECT_EQ(addin_->OnDisconnection(), S_OK);
+  EXPECT_EQ(addin_->OnDisconnection(), hr::Ok);
   EXPECT_EQ(addin_->SignalDialog(), nullptr);
 }
 
@@ -232,7 +232,7 @@ TEST_F(Lifecycle, FailuresOfTheDisconnection) {
     std::u16string report;
   };
   const Case cases[] = {
-      {[] { throw ComError(E_ACCESSDENIED); }, u"Failed to disconnect from Excel: Access is denied."},
+      {[] { throw ComError(hr::AccessDenied); }, u"Failed to disconnect from Excel: Access is denied."},
       {[] { throw std::runtime_error("x"); }, u"Unknown fatal error in ondisconnect."},
   };
   for (const auto& c : cases) {
@@ -243,8 +243,8 @@ TEST_F(Lifecycle, FailuresOfTheDisconnection) {
       if (m.message == MSG_IMPORT_STATUS) c.thrower();
       return 0;
     });
-    ASSERT_EQ(addin.OnConnection(host_->ApplicationObject(), nullptr), S_OK);
-    EXPECT_EQ(addin.OnDisconnection(), S_FALSE);
+    ASSERT_EQ(addin.OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);
+    EXPECT_EQ(addin.OnDisconnection(), hr::False);
     EXPECT_THAT(MessageTexts(), ElementsAre(c.report));
     sim_.windows.DestroyWindow(companion);
   }
@@ -264,9 +264,9 @@ TEST_F(Lifecycle, MarkersOfConnectionAndDisconnectionAndTheSessionEnd) {
   SetOption(u"LogImport", 1);
   Connect();
   ASSERT_EQ(Import(), 0);  // opens the log
-  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), S_OK);
+  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);
   EXPECT_EQ(addin_->StepMarker(), 153);
-  ASSERT_EQ(addin_->OnDisconnection(), S_OK);
+  ASSERT_EQ(addin_->OnDisconnection(), hr::Ok);
   EXPECT_EQ(addin_->StepMarker(), 153);  // disconnection writes markers only
   addin_.reset();
   std::u16string log = LogText();
@@ -279,9 +279,9 @@ TEST_F(Lifecycle, MarkersOfConnectionAndDisconnectionAndTheSessionEnd) {
 }
 
 TEST_F(Lifecycle, AnswersOfTheOtherExtensibilityCalls) {
-  EXPECT_EQ(addin_->OnAddInsUpdate(), E_NOTIMPL);
-  EXPECT_EQ(addin_->OnStartupComplete(), S_OK);
-  EXPECT_EQ(addin_->OnBeginShutdown(), E_NOTIMPL);
+  EXPECT_EQ(addin_->OnAddInsUpdate(), hr::NotImpl);
+  EXPECT_EQ(addin_->OnStartupComplete(), hr::Ok);
+  EXPECT_EQ(addin_->OnBeginShutdown(), hr::NotImpl);
 }
 
 }  // namespace

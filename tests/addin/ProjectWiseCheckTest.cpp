@@ -48,21 +48,21 @@ TEST_F(ProjectWiseCheck, SilentGoAheadWhenTheConnectorCannotBeAsked) {
       {"an object that is no object",
        [](ProjectWiseCheck& t) { t.InstallConnector(); t.EntryOf(kProjectWiseConnectorProgId).object = Variant::Int(3); }},
       {"Workbooks fails",
-       [](ProjectWiseCheck& t) { t.InstallConnector(); t.host_->AddFault(Fails(u"Application", host::Member::Workbooks, E_FAIL)); }},
+       [](ProjectWiseCheck& t) { t.InstallConnector(); t.host_->AddFault(Fails(u"Application", host::Member::Workbooks, hr::Fail)); }},
       {"COMAddIns fails",
-       [](ProjectWiseCheck& t) { t.InstallConnector(); t.host_->AddFault(Fails(u"Application", host::Member::COMAddIns, E_FAIL)); }},
-      {"lookup fails", [](ProjectWiseCheck& t) { t.InstallConnector()->lookupResult = E_FAIL; }},
+       [](ProjectWiseCheck& t) { t.InstallConnector(); t.host_->AddFault(Fails(u"Application", host::Member::COMAddIns, hr::Fail)); }},
+      {"lookup fails", [](ProjectWiseCheck& t) { t.InstallConnector()->lookupResult = hr::Fail; }},
       {"saving fails",
        [](ProjectWiseCheck& t) {
          auto c = t.InstallConnector();
          c->reference = u"pw://doc";
-         t.host_->AddFault(Fails(u"Workbook", host::Member::Save, XL_E_BUSY));
+         t.host_->AddFault(Fails(u"Workbook", host::Member::Save, hr::XlBusy));
        }},
       {"document action fails",
        [](ProjectWiseCheck& t) {
          auto c = t.InstallConnector();
          c->reference = u"pw://doc";
-         c->actionResult = E_FAIL;
+         c->actionResult = hr::Fail;
        }},
       {"table path fails",
        [](ProjectWiseCheck& t) {
@@ -78,7 +78,7 @@ TEST_F(ProjectWiseCheck, SilentGoAheadWhenTheConnectorCannotBeAsked) {
     sim_.ui.messages.clear();
     c.arrange(*this);
     EXPECT_EQ(Check(), 6);
-    for (const auto& m : sim_.ui.messages) EXPECT_EQ(m.style & 0xF, platform::MB_YESNO);  // no report, at most the question
+    for (const auto& m : sim_.ui.messages) EXPECT_EQ(m.style & 0xF, platform::mb::YesNo);  // no report, at most the question
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(ProjectWiseCheck, WorkbookIsSavedBeforeTheDialog) {
   auto connector = InstallConnector();
   connector->reference = u"pw://doc";
   // A Save that fails once shows that it came before the dialog: the dialog never appears.
-  host_->AddFault(Fails(u"Workbook", host::Member::Save, E_FAIL, 1));
+  host_->AddFault(Fails(u"Workbook", host::Member::Save, hr::Fail, 1));
   EXPECT_EQ(Check(), 6);
   EXPECT_THAT(sim_.dialogs.shown, IsEmpty());
   EXPECT_THAT(connector->calls, ElementsAre(u"lookup"));
@@ -144,17 +144,17 @@ TEST_F(ProjectWiseCheck, DocumentNotOnTheDataSource) {
   connector->status = kDocumentNotFound;
   connector->reference = u"ignored";
 
-  AnswerQuestions(platform::IDNO);
+  AnswerQuestions(platform::id::No);
   EXPECT_EQ(Check(), 7);
   EXPECT_THAT(connector->calls, ElementsAre(u"lookup"));
 
   connector->calls.clear();
-  AnswerQuestions(platform::IDYES);
+  AnswerQuestions(platform::id::Yes);
   EXPECT_EQ(Check(), 6);
   EXPECT_THAT(connector->calls, ElementsAre(u"lookup", u"path C:\\Data\\Plan.xlsx"));
   ASSERT_EQ(sim_.ui.messages.size(), 2u);
   EXPECT_EQ(sim_.ui.messages[1].text, question);
-  EXPECT_EQ(sim_.ui.messages[1].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
+  EXPECT_EQ(sim_.ui.messages[1].style, platform::mb::YesNo | platform::mb::IconQuestion);
   EXPECT_EQ(sim_.ui.messages[1].caption, u"Vellicor");
 }
 
@@ -171,7 +171,7 @@ TEST_F(ProjectWiseCheck, ErrorTextsMarkedForTheUser) {
   };
   auto connector = InstallConnector();
   connector->status = 7;
-  AnswerQuestions(platform::IDYES);
+  AnswerQuestions(platform::id::Yes);
   for (const auto& c : cases) {
     sim_.ui.messages.clear();
     connector->calls.clear();
@@ -181,7 +181,7 @@ TEST_F(ProjectWiseCheck, ErrorTextsMarkedForTheUser) {
                                                       u"for the imported table?"));
     EXPECT_THAT(connector->calls, ElementsAre(u"lookup", u"path C:\\Data\\Plan.xlsx"));
   }
-  AnswerQuestions(platform::IDNO);
+  AnswerQuestions(platform::id::No);
   EXPECT_EQ(Check(), 7);
 }
 
@@ -208,11 +208,11 @@ TEST_F(ProjectWiseCheck, CommandsImportOnlyOnGoAhead) {
   Connect();
   auto connector = InstallConnector();
   connector->status = kDocumentNotFound;
-  AnswerQuestions(platform::IDNO);
-  EXPECT_EQ(addin_->OnRibbonFinish(nullptr), S_OK);
+  AnswerQuestions(platform::id::No);
+  EXPECT_EQ(addin_->OnRibbonFinish(nullptr), hr::Ok);
   EXPECT_THAT(received_.kinds, IsEmpty());
-  AnswerQuestions(platform::IDYES);
-  EXPECT_EQ(addin_->OnRibbonFinish(nullptr), S_OK);
+  AnswerQuestions(platform::id::Yes);
+  EXPECT_EQ(addin_->OnRibbonFinish(nullptr), hr::Ok);
   EXPECT_THAT(received_.kinds, ElementsAre("size 1 1", "cell", "status 1"));
 }
 

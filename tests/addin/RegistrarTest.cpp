@@ -20,7 +20,7 @@ void Dump(std::string& out, const RegNode& node, const std::string& path) {
   out += path + "\n";
   for (const auto& [upper, v] : node.values) {
     std::string name = v.name.empty() ? "@" : text::ToUtf8(v.name);
-    if (v.type == platform::REG_DWORD && v.data.size() == 4) {
+    if (v.type == platform::reg::Dword && v.data.size() == 4) {
       std::uint32_t n = 0;
       for (int i = 3; i >= 0; --i) n = n << 8 | std::to_integer<std::uint32_t>(v.data[i]);
       out += "  " + name + " = " + std::to_string(n) + "\n";
@@ -29,7 +29,7 @@ void Dump(std::string& out, const RegNode& node, const std::string& path) {
       for (std::size_t i = 0; i + 1 < v.data.size(); i += 2)
         s += static_cast<char16_t>(std::to_integer<unsigned>(v.data[i]) | std::to_integer<unsigned>(v.data[i + 1]) << 8);
       if (!s.empty() && s.back() == 0) s.pop_back();
-      out += "  " + name + " = '" + text::ToUtf8(s) + "'" + (v.type == platform::REG_SZ ? "" : " type " + std::to_string(v.type)) + "\n";
+      out += "  " + name + " = '" + text::ToUtf8(s) + "'" + (v.type == platform::reg::Sz ? "" : " type " + std::to_string(v.type)) + "\n";
     }
   }
   for (const auto& [upper, child] : node.children) Dump(out, *child, path + "\\" + text::ToUtf8(child->name));
@@ -50,7 +50,7 @@ class Registrar : public ::testing::Test {
     if (!name.empty() || !value.empty()) {
       auto& v = node->values[text::ToUpper(name)];
       v.name = std::u16string(name);
-      v.type = platform::REG_SZ;
+      v.type = platform::reg::Sz;
       for (char16_t c : value) { v.data.push_back(std::byte(c & 0xFF)); v.data.push_back(std::byte(c >> 8)); }
     }
   }
@@ -98,20 +98,20 @@ const char kUser[] =
 
 TEST_F(Registrar, RegistersTheClassAndTheAddinEntryOnceHoweverOften) {
   int typeLibraries = 0;
-  auto typeLibrary = [&] { ++typeLibraries; return S_OK; };
-  ASSERT_EQ(RegisterServer(kModule, sim_.registry, typeLibrary), S_OK);
+  auto typeLibrary = [&] { ++typeLibraries; return hr::Ok; };
+  ASSERT_EQ(RegisterServer(kModule, sim_.registry, typeLibrary), hr::Ok);
   // Something below the class key that a second registration must not leave behind.
-  Put(platform::HKEY_CLASSES_ROOT, u"CLSID\\{87FCAF06-B162-41D8-9E69-B42D5EC91551}\\Stale");
-  ASSERT_EQ(RegisterServer(kModule, sim_.registry, typeLibrary), S_OK);
-  EXPECT_EQ(Text(platform::HKEY_CLASSES_ROOT), kClasses);
-  EXPECT_EQ(Text(platform::HKEY_CURRENT_USER), kUser);
+  Put(platform::reg::ClassesRoot, u"CLSID\\{87FCAF06-B162-41D8-9E69-B42D5EC91551}\\Stale");
+  ASSERT_EQ(RegisterServer(kModule, sim_.registry, typeLibrary), hr::Ok);
+  EXPECT_EQ(Text(platform::reg::ClassesRoot), kClasses);
+  EXPECT_EQ(Text(platform::reg::CurrentUser), kUser);
   EXPECT_EQ(typeLibraries, 2);
   EXPECT_EQ(sim_.registry.OpenHandleCount(), 0u);
 }
 
 TEST_F(Registrar, LibraryPathWithAQuoteIsRegisteredUnchanged) {
   const std::u16string path = u"C:\\Users\\O'Brien\\It''s\\Vellicor.dll";
-  ASSERT_EQ(RegisterServer(path, sim_.registry), S_OK);
+  ASSERT_EQ(RegisterServer(path, sim_.registry), hr::Ok);
   const RegNode* server = Tree().classesRoot.Child(u"CLSID")->Child(u"{87FCAF06-B162-41D8-9E69-B42D5EC91551}")->Child(u"InprocServer32");
   ASSERT_NE(server, nullptr);
   std::string dump;
@@ -126,21 +126,21 @@ TEST_F(Registrar, LibraryPathWithAQuoteIsRegisteredUnchanged) {
 }
 
 TEST_F(Registrar, RemovalKeepsWhatOthersKeepBesideIt) {
-  Put(platform::HKEY_CLASSES_ROOT, u"CLSID\\{00000000-1111-2222-3333-444444444444}", u"", u"Other");
-  Put(platform::HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\Other.Addin", u"LoadBehavior", u"x");
-  ASSERT_EQ(RegisterServer(kModule, sim_.registry), S_OK);
+  Put(platform::reg::ClassesRoot, u"CLSID\\{00000000-1111-2222-3333-444444444444}", u"", u"Other");
+  Put(platform::reg::CurrentUser, u"Software\\Microsoft\\Office\\Excel\\Addins\\Other.Addin", u"LoadBehavior", u"x");
+  ASSERT_EQ(RegisterServer(kModule, sim_.registry), hr::Ok);
   // Another product's subkey below our ProgID key keeps that key and its value.
-  Put(platform::HKEY_CLASSES_ROOT, u"Vellicor.Vellicor2025.1\\Shell");
+  Put(platform::reg::ClassesRoot, u"Vellicor.Vellicor2025.1\\Shell");
   int typeLibraries = 0;
-  ASSERT_EQ(UnregisterServer(kModule, sim_.registry, [&] { ++typeLibraries; return S_OK; }), S_OK);
-  EXPECT_EQ(Text(platform::HKEY_CLASSES_ROOT),
+  ASSERT_EQ(UnregisterServer(kModule, sim_.registry, [&] { ++typeLibraries; return hr::Ok; }), hr::Ok);
+  EXPECT_EQ(Text(platform::reg::ClassesRoot),
             "CLSID\n"
             "CLSID\\{00000000-1111-2222-3333-444444444444}\n"
             "  @ = 'Other'\n"
             "Vellicor.Vellicor2025.1\n"
             "  @ = 'Vellicor2025 Class'\n"
             "Vellicor.Vellicor2025.1\\Shell\n");
-  EXPECT_EQ(Text(platform::HKEY_CURRENT_USER),
+  EXPECT_EQ(Text(platform::reg::CurrentUser),
             "Software\n"
             "Software\\Microsoft\n"
             "Software\\Microsoft\\Office\n"
@@ -150,19 +150,19 @@ TEST_F(Registrar, RemovalKeepsWhatOthersKeepBesideIt) {
             "  LoadBehavior = 'x'\n");
   EXPECT_EQ(typeLibraries, 1);
   // A second removal finds nothing to remove and is no error.
-  EXPECT_EQ(UnregisterServer(kModule, sim_.registry), S_OK);
+  EXPECT_EQ(UnregisterServer(kModule, sim_.registry), hr::Ok);
 }
 
 TEST_F(Registrar, RemovalTakesEmptiedPathKeysButNotTheirForeignValues) {
-  ASSERT_EQ(RegisterServer(kModule, sim_.registry), S_OK);
-  Put(platform::HKEY_CURRENT_USER, u"Software\\Microsoft\\Office", u"Owner", u"someone else");
-  ASSERT_EQ(UnregisterServer(kModule, sim_.registry), S_OK);
-  EXPECT_EQ(Text(platform::HKEY_CURRENT_USER),
+  ASSERT_EQ(RegisterServer(kModule, sim_.registry), hr::Ok);
+  Put(platform::reg::CurrentUser, u"Software\\Microsoft\\Office", u"Owner", u"someone else");
+  ASSERT_EQ(UnregisterServer(kModule, sim_.registry), hr::Ok);
+  EXPECT_EQ(Text(platform::reg::CurrentUser),
             "Software\n"
             "Software\\Microsoft\n"
             "Software\\Microsoft\\Office\n"
             "  Owner = 'someone else'\n");
-  EXPECT_EQ(Text(platform::HKEY_CLASSES_ROOT), "CLSID\n");  // NoRemove
+  EXPECT_EQ(Text(platform::reg::ClassesRoot), "CLSID\n");  // NoRemove
 }
 
 // A registry that refuses writes below HKEY_CLASSES_ROOT, as for a user without the rights.
@@ -171,7 +171,7 @@ class NoClassesRights final : public platform::RegistryApi {
   explicit NoClassesRights(platform::RegistryApi& inner) : inner_(inner) {}
   LSTATUS OpenKey(platform::RegKey p, std::u16string_view s, std::uint32_t a, platform::RegKey& o) override { return inner_.OpenKey(p, s, a, o); }
   LSTATUS CreateKey(platform::RegKey p, std::u16string_view s, std::uint32_t a, platform::RegKey& o) override {
-    if (p == platform::HKEY_CLASSES_ROOT) return ERROR_ACCESS_DENIED;
+    if (p == platform::reg::ClassesRoot) return status::AccessDenied;
     return inner_.CreateKey(p, s, a, o);
   }
   LSTATUS CloseKey(platform::RegKey k) override { return inner_.CloseKey(k); }
@@ -189,7 +189,7 @@ class NoClassesRights final : public platform::RegistryApi {
 TEST_F(Registrar, RefusedWriteFailsRegistrationWithItsHresult) {
   NoClassesRights registry(sim_.registry);
   bool typeLibrary = false;
-  EXPECT_EQ(RegisterServer(kModule, registry, [&] { typeLibrary = true; return S_OK; }), E_ACCESSDENIED);
+  EXPECT_EQ(RegisterServer(kModule, registry, [&] { typeLibrary = true; return hr::Ok; }), hr::AccessDenied);
   EXPECT_FALSE(typeLibrary);
   EXPECT_EQ(sim_.registry.OpenHandleCount(), 0u);
   // A failing type library registration is the result too.
@@ -260,10 +260,10 @@ TEST(RegistrarScript, TheAddinScriptParses) {
   ASSERT_TRUE(std::holds_alternative<Script>(script));
   const auto& hives = std::get<Script>(script).hives;
   ASSERT_EQ(hives.size(), 2u);
-  EXPECT_EQ(hives[0].hive, platform::HKEY_CLASSES_ROOT);
+  EXPECT_EQ(hives[0].hive, platform::reg::ClassesRoot);
   EXPECT_EQ(hives[0].keys[2].marker, KeyMarker::NoRemove);
   EXPECT_EQ(hives[0].keys[2].keys[0].marker, KeyMarker::ForceRemove);
-  EXPECT_EQ(hives[1].hive, platform::HKEY_CURRENT_USER);
+  EXPECT_EQ(hives[1].hive, platform::reg::CurrentUser);
 }
 
 }  // namespace

@@ -50,15 +50,15 @@ class CustomUI : public AddinTest {};
 
 TEST_F(CustomUI, AnswersOnlyFromVersion12WithTheSameTextForAnyRibbon) {
   std::u16string xml = u"untouched";
-  EXPECT_EQ(addin_->GetCustomUI(u"Microsoft.Excel.Workbook", &xml), E_NOTIMPL);  // 9 before any connection
+  EXPECT_EQ(addin_->GetCustomUI(u"Microsoft.Excel.Workbook", &xml), hr::NotImpl);  // 9 before any connection
   EXPECT_EQ(xml, u"untouched");
-  EXPECT_EQ(addin_->GetCustomUI(u"", nullptr), E_NOTIMPL);  // the version is checked first
+  EXPECT_EQ(addin_->GetCustomUI(u"", nullptr), hr::NotImpl);  // the version is checked first
 
   Connect();
-  EXPECT_EQ(addin_->GetCustomUI(u"", nullptr), E_POINTER);
+  EXPECT_EQ(addin_->GetCustomUI(u"", nullptr), hr::Pointer);
   for (std::u16string id : {u"Microsoft.Excel.Workbook", u"", u"anything else"}) {
     std::u16string text;
-    EXPECT_EQ(addin_->GetCustomUI(id, &text), S_OK);
+    EXPECT_EQ(addin_->GetCustomUI(id, &text), hr::Ok);
     EXPECT_EQ(text, resources::RibbonXml());
   }
 }
@@ -90,11 +90,11 @@ TEST_F(Automation, InvokeChecksArguments) {
   Connect();
   const Variant one[] = {Variant::Int(1)};
   const Variant text[] = {Variant::String(u"x")};
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 14, {}, nullptr), DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 8, one, nullptr), DISP_E_BADPARAMCOUNT);
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, {}, nullptr), DISP_E_BADPARAMCOUNT);
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 3, one, nullptr), DISP_E_TYPEMISMATCH);  // a number is no control
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, text, nullptr), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 14, {}, nullptr), hr::DispMemberNotFound);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 8, one, nullptr), hr::DispBadParamCount);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, {}, nullptr), hr::DispBadParamCount);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 3, one, nullptr), hr::DispTypeMismatch);  // a number is no control
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, text, nullptr), hr::DispTypeMismatch);
   EXPECT_THAT(received_.kinds, ::testing::IsEmpty());
 }
 
@@ -106,7 +106,7 @@ TEST_F(Automation, ImportWorksheetSkipsTheDocumentCheckAndTheCommandsDoNot) {
   Connect();
 
   const Variant zero[] = {Variant::Int(0)};
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, zero, nullptr), S_OK);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 13, zero, nullptr), hr::Ok);
   EXPECT_THAT(connector->calls, ::testing::IsEmpty());
   EXPECT_THAT(received_.kinds, ::testing::ElementsAre("size 1 1", "cell", "status 1"));
 
@@ -114,7 +114,7 @@ TEST_F(Automation, ImportWorksheetSkipsTheDocumentCheckAndTheCommandsDoNot) {
   const Variant control[] = {Variant::Object(nullptr)};
   for (std::int32_t dispid : {3, 4, 8, 9}) {
     std::span<const Variant> args = dispid <= 4 ? std::span<const Variant>(control) : std::span<const Variant>();
-    EXPECT_EQ(InvokeAddinMethod(*addin_, dispid, args, nullptr), S_OK) << dispid;
+    EXPECT_EQ(InvokeAddinMethod(*addin_, dispid, args, nullptr), hr::Ok) << dispid;
   }
   EXPECT_EQ(connector->calls.size(), 4u);
   EXPECT_THAT(received_.kinds, ::testing::IsEmpty());
@@ -122,7 +122,7 @@ TEST_F(Automation, ImportWorksheetSkipsTheDocumentCheckAndTheCommandsDoNot) {
   connector->status = 0;
   connector->reference = u"pw://doc";
   connector->calls.clear();
-  EXPECT_EQ(addin_->Vellicor_RangeImport(), S_OK);  // the dialog is closed: the import still runs
+  EXPECT_EQ(addin_->Vellicor_RangeImport(), hr::Ok);  // the dialog is closed: the import still runs
   EXPECT_THAT(received_.kinds, ::testing::ElementsAre("size 1 1", "cell", "status 1"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(Automation, CommandsAnswerSOkWhateverHappened) {
     std::vector<Variant> args(InParameterCount(m), Variant::Empty());
     if (m.dispid == 13) args[0] = Variant::Int(1);
     if (m.dispid == 7) args[0] = Variant::Object(nullptr);  // InitApp without an application: reported
-    EXPECT_EQ(InvokeAddinMethod(*addin_, m.dispid, args, nullptr), S_OK) << text::ToUtf8(m.name);
+    EXPECT_EQ(InvokeAddinMethod(*addin_, m.dispid, args, nullptr), hr::Ok) << text::ToUtf8(m.name);
   }
   EXPECT_THAT(MessageTexts(), ::testing::ElementsAre(u"Can't get the application object."));
   EXPECT_EQ(sim_.shell.opened.size(), 2u);  // both help entry points
@@ -142,7 +142,7 @@ TEST_F(Automation, CommandsAnswerSOkWhateverHappened) {
 TEST_F(Automation, PictureMethods) {
   Variant result;
   const Variant id[] = {Variant::String(u"any")};
-  ASSERT_EQ(InvokeAddinMethod(*addin_, 1, id, &result), S_OK);
+  ASSERT_EQ(InvokeAddinMethod(*addin_, 1, id, &result), hr::Ok);
   auto* picture = dynamic_cast<platform::sim::SimPicture*>(result.ToObject().get());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Info().width, 32);
@@ -150,7 +150,7 @@ TEST_F(Automation, PictureMethods) {
   EXPECT_EQ(picture->Info().bitsPerPixel, 32);
 
   DispatchPtr out;
-  EXPECT_EQ(addin_->GetAutoCADImage(nullptr, out), S_OK);
+  EXPECT_EQ(addin_->GetAutoCADImage(nullptr, out), hr::Ok);
   EXPECT_NE(out, nullptr);
 
   // Bytes the loader refuses: its answer, no picture.
@@ -159,12 +159,12 @@ TEST_F(Automation, PictureMethods) {
   EXPECT_EQ(out, nullptr);
   // A resource that does not load: S_OK without a picture.
   sim_.resources.MakeUnloadable(resources::kButtonImageType, resources::kButtonImageId);
-  EXPECT_EQ(addin_->LoadAutoCADImage(u"", out), S_OK);
+  EXPECT_EQ(addin_->LoadAutoCADImage(u"", out), hr::Ok);
   EXPECT_EQ(out, nullptr);
   // No resource: S_FALSE without a picture.
   sim_.resources.Remove(resources::kButtonImageType, resources::kButtonImageId);
   const Variant control[] = {Variant::Object(nullptr)};
-  EXPECT_EQ(InvokeAddinMethod(*addin_, 2, control, &result), S_FALSE);
+  EXPECT_EQ(InvokeAddinMethod(*addin_, 2, control, &result), hr::False);
   EXPECT_EQ(result.ToObject(), nullptr);
 }
 

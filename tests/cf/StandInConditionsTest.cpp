@@ -19,7 +19,7 @@ HRESULT ErrorOf(const std::function<void()>& call) {
   } catch (const ComError& e) {
     return e.Error();
   }
-  return S_OK;
+  return hr::Ok;
 }
 
 class StandInConditions : public ImportTest {
@@ -68,24 +68,24 @@ TEST_F(StandInConditions, ConditionsOfACellInPriorityOrder) {
   EXPECT_EQ(first->Get(Member::Type).ToInt32(), xl::ConditionCellValue);
   EXPECT_EQ(first->Get(Member::Operator).ToInt32(), xl::OpGreater);
   EXPECT_EQ(first->Get(Member::Formula1).ToString(), u"=10");
-  EXPECT_EQ(ErrorOf([&] { first->Get(Member::Formula2); }), XL_E_APPDEFINED);
+  EXPECT_EQ(ErrorOf([&] { first->Get(Member::Formula2); }), hr::XlAppDefined);
   EXPECT_TRUE(first->Get(Member::StopIfTrue).ToBool());
   EXPECT_EQ(first->GetObject(Member::AppliesTo)->Get(Member::Address).ToString(), u"$C$2:$C$9");
 
   DispatchPtr second = c7->GetObject(Member::Item, {Variant::Int(2)});
-  EXPECT_EQ(ErrorOf([&] { second->Get(Member::Operator); }), XL_E_APPDEFINED);  // an expression has none
+  EXPECT_EQ(ErrorOf([&] { second->Get(Member::Operator); }), hr::XlAppDefined);  // an expression has none
   DispatchPtr applies = second->GetObject(Member::AppliesTo);
   EXPECT_EQ(applies->Get(Member::Address, {Variant::Missing(), Variant::Missing(), Variant::Int(1)}).ToString(), u"$B$2:$D$9,$F$2");
   EXPECT_EQ(applies->GetObject(Member::Areas)->Get(Member::Count).ToInt32(), 2);
   EXPECT_FALSE(second->Get(Member::StopIfTrue).ToBool());
 
   EXPECT_EQ(c7->GetObject(Member::Item, {Variant::Int(3)})->Get(Member::Formula2).ToString(), u"=5");
-  EXPECT_EQ(ErrorOf([&] { c7->Get(Member::Item, {Variant::Int(4)}); }), XL_E_APPDEFINED);
+  EXPECT_EQ(ErrorOf([&] { c7->Get(Member::Item, {Variant::Int(4)}); }), hr::XlAppDefined);
 
   DispatchPtr e3 = Conditions(u"E3");
   ASSERT_EQ(e3->Get(Member::Count).ToInt32(), 1);
   EXPECT_EQ(e3->GetObject(Member::Item, {Variant::Int(1)})->Get(Member::Type).ToInt32(), xl::ConditionIconSets);
-  EXPECT_EQ(ErrorOf([&] { e3->GetObject(Member::Item, {Variant::Int(1)})->Get(Member::Formula1); }), XL_E_APPDEFINED);
+  EXPECT_EQ(ErrorOf([&] { e3->GetObject(Member::Item, {Variant::Int(1)})->Get(Member::Formula1); }), hr::XlAppDefined);
   EXPECT_EQ(Conditions(u"A1")->Get(Member::Count).ToInt32(), 0);
   EXPECT_EQ(Conditions(u"A1:F2")->Get(Member::Count).ToInt32(), 3);  // every condition the block meets
 }
@@ -117,7 +117,7 @@ TEST_F(StandInConditions, WhatARuleLeavesUndefinedIsNull) {
   EXPECT_EQ(top->Get(Member::Weight).ToInt32(), xl::WeightThin);
   EXPECT_EQ(top->Get(Member::Color).ToDouble(), 0xFF0000);
   EXPECT_TRUE(borders->GetObject(Member::Item, {Variant::Int(xl::ConditionEdgeLeft)})->Get(Member::LineStyle).IsNull());
-  EXPECT_EQ(ErrorOf([&] { borders->Get(Member::Item, {Variant::Int(xl::EdgeTop)}); }), XL_E_APPDEFINED);
+  EXPECT_EQ(ErrorOf([&] { borders->Get(Member::Item, {Variant::Int(xl::EdgeTop)}); }), hr::XlAppDefined);
 
   for (Member m : {Member::Color, Member::ColorIndex, Member::Pattern, Member::PatternColorIndex})
     EXPECT_TRUE(bare->GetObject(Member::Interior)->Get(m).IsNull());

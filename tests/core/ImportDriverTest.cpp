@@ -143,7 +143,7 @@ TEST_F(ImportDriver, BusyHostEndsTheImportSilently) {
   SetNumber(1, 1, 1);
   SetNumber(3, 3, 1);
   Connect();
-  host_->AddFault({u"Range", host::Member::Text, XL_E_BUSY, u"", u"$B$2"});
+  host_->AddFault({u"Range", host::Member::Text, hr::XlBusy, u"", u"$B$2"});
   EXPECT_EQ(Import(), static_cast<std::int32_t>(0x800AC472u));
   EXPECT_TRUE(sim_.ui.messages.empty());
   EXPECT_EQ(received_.kinds.back(), "cell");  // records sent stay sent; no status
@@ -154,7 +154,7 @@ TEST_F(ImportDriver, HostErrorIsReportedWithMarkerRowAndColumn) {
   SetNumber(1, 1, 1);
   SetNumber(9, 5, 1);
   Connect();
-  host_->AddFault({u"Range", host::Member::Text, E_FAIL, u"broken", u"$C$7"});
+  host_->AddFault({u"Range", host::Member::Text, hr::Fail, u"broken", u"$C$7"});
   std::int32_t result = Import();
   EXPECT_EQ(result, 995);
   EXPECT_THAT(MessageTexts(), ElementsAre(u"Zemtra Vellicor Error: Unspecified error, 995, -1, 7, 3"));
@@ -200,7 +200,7 @@ TEST_F(ImportDriver, ImportRequestFromTheCompanionRunsInsideItsSend) {
   ASSERT_NE(addinWindow, platform::kNoWindow);
   EXPECT_EQ(sim_.windows.SendMessage(addinWindow, 1128, 0, 0), 0);
   EXPECT_THAT(received_.kinds, ElementsAre("size 1 1", "cell", "status 1"));
-  host_->AddFault({u"Application", host::Member::Selection, E_FAIL, u"", u"", 0, 1});
+  host_->AddFault({u"Application", host::Member::Selection, hr::Fail, u"", u"", 0, 1});
   EXPECT_EQ(sim_.windows.SendMessage(addinWindow, 1128, 0, 1), 1393);
 }
 

@@ -86,7 +86,7 @@ TEST_F(LogFile, SecondImportWritesIntoTheOpenSession) {
 
 TEST(ComErrorText, SystemTextThenTheFallbacks) {
   platform::sim::SimPlatform sim;
-  EXPECT_EQ(ComErrorText(E_FAIL), u"Unspecified error");
+  EXPECT_EQ(ComErrorText(hr::Fail), u"Unspecified error");
   EXPECT_EQ(ComErrorText(MakeHresult(0x80040205u)), u"IDispatch error #5");
   EXPECT_EQ(ComErrorText(MakeHresult(0x800A03ECu)), u"Unknown error 0x800A03EC");
 }

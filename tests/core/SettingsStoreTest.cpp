@@ -14,7 +14,7 @@ using platform::sim::SimPlatform;
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() { CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, u"Zemtra"); }
+  RegistryTest() { CRegistry::SetRootKey(platform::reg::CurrentUser, u"Zemtra"); }
   ~RegistryTest() override { CRegistry::ResetRoot(); }
   const platform::sim::RegNode* Key(std::u16string_view path) {
     const platform::sim::RegNode* node = &sim.memoryStore.Tree().currentUser;
@@ -57,14 +57,14 @@ TEST_F(RegistryTest, WritesRoundTripWithTheirTypes) {
   EXPECT_EQ(CRegistry::ReadReal(u"Vellicor", u"RotationDegree", u"0"), 12.5);
   const auto* value = Key(u"software\\Zemtra\\Vellicor\\CurrentOptions")->Value(u"TextLayer");
   ASSERT_NE(value, nullptr);
-  EXPECT_EQ(value->type, platform::REG_SZ);
+  EXPECT_EQ(value->type, platform::reg::Sz);
   EXPECT_EQ(value->data.size(), 10u);  // four characters and the terminator
 }
 
 TEST_F(RegistryTest, ReadDwordTakesAnyDataOfFourBytesOrLess) {
-  SetRaw(u"OneChar", platform::REG_SZ, {std::byte{'A'}, std::byte{0}, std::byte{0}, std::byte{0}});
+  SetRaw(u"OneChar", platform::reg::Sz, {std::byte{'A'}, std::byte{0}, std::byte{0}, std::byte{0}});
   EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"OneChar", 7), 0x41);
-  SetRaw(u"Long", platform::REG_SZ, std::vector<std::byte>(10, std::byte{0x31}));
+  SetRaw(u"Long", platform::reg::Sz, std::vector<std::byte>(10, std::byte{0x31}));
   EXPECT_EQ(CRegistry::ReadDword(u"Vellicor", u"Long", 7), 7);
 }
 

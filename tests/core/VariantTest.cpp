@@ -12,7 +12,7 @@ namespace {
 class NoMembers : public Dispatch {
  public:
   Variant Invoke(host::Member, DispKind, std::span<const Variant>) override { return {}; }
-  HRESULT Query(HostInterface, std::shared_ptr<Dispatch>& out) override { out = nullptr; return E_NOINTERFACE; }
+  HRESULT Query(HostInterface, std::shared_ptr<Dispatch>& out) override { out = nullptr; return hr::NoInterface; }
 };
 
 // Assigning over a value of another type must leave nothing of the old one behind: equality

@@ -42,11 +42,11 @@ class FakeObject final : public Dispatch {
     calls.push_back(member);
     if (auto h = handlers.find(member); h != handlers.end()) return h->second(args);
     if (auto p = props.find(member); p != props.end()) return p->second;
-    throw ComError(DISP_E_MEMBERNOTFOUND);
+    throw ComError(hr::DispMemberNotFound);
   }
   HRESULT Query(HostInterface, std::shared_ptr<Dispatch>& out) override {
     out = nullptr;
-    return E_NOINTERFACE;
+    return hr::NoInterface;
   }
   std::optional<std::u16string> TypeName() override { return typeName; }
 
@@ -87,9 +87,9 @@ inline FakePtr Collection(std::vector<FakePtr> items) {
   auto c = Fake();
   c->Set(host::Member::Count, static_cast<std::int32_t>(items.size()));
   c->On(host::Member::Item, [items](std::span<const Variant> args) {
-    if (args.empty()) throw ComError(DISP_E_BADPARAMCOUNT);
+    if (args.empty()) throw ComError(hr::DispBadParamCount);
     std::int32_t i = args[0].ToInt32();
-    if (i < 1 || i > static_cast<std::int32_t>(items.size())) throw ComError(DISP_E_BADINDEX);
+    if (i < 1 || i > static_cast<std::int32_t>(items.size())) throw ComError(hr::DispBadIndex);
     return Variant::Object(items[i - 1]);
   });
   return c;
@@ -193,7 +193,7 @@ class RecordCollector {
  public:
   RecordCollector() {
     window_ = platform::Current().windows->CreateTitledWindow(kCompanionWindowTitle, [this](const platform::WindowMessage& m) -> std::intptr_t {
-      if (m.message != platform::WM_COPYDATA) return 0;
+      if (m.message != platform::wm::CopyData) return 0;
       sizes.push_back(m.data.size());
       if (m.data.size() == sizeof(ShapeRecord)) {
         records.emplace_back();

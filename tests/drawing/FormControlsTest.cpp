@@ -68,7 +68,7 @@ TEST_F(FormControls, DropDownSendsTheSelectedEntry) {
   auto none = Fake();
   none->Set(M::ListIndex, 0).Set(M::ListFillRange, u"$A$1:$A$5");
   auto broken = Fake();
-  broken->Set(M::ListIndex, 2).Fail(M::ListFillRange, E_FAIL);
+  broken->Set(M::ListIndex, 2).Fail(M::ListFillRange, hr::Fail);
   auto first = Control(2, selected), second = Control(2, none), third = Control(2, broken);
   second->Set(M::Left, 300.0);
   third->Set(M::Left, 400.0);
@@ -107,7 +107,7 @@ TEST_F(FormControls, ActiveXCheckBoxOnly) {
   auto untyped = ActiveX(std::nullopt, Variant::Bool(true));
   untyped->Set(M::Left, 500.0);
   auto unreadable = ActiveX(u"IMdcCheckBox", Variant::Bool(true));
-  unreadable->Set(M::Left, 600.0).Fail(M::OLEFormat, E_FAIL);
+  unreadable->Set(M::Left, 600.0).Fail(M::OLEFormat, hr::Fail);
   Run({ticked, clear, nullValue, option, untyped, unreadable});
   ASSERT_EQ(Sent().size(), 3u);
   EXPECT_EQ(Sent()[0].controlType, 1);

@@ -17,7 +17,7 @@ namespace {
 class PictureFilesTest : public ::testing::Test {
  protected:
   PictureFilesTest() {
-    CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+    CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
     sim_.shell.documents = u"/docs";
     sim_.files.checkDirectories = true;
     sim_.files.directories = {u"/docs", u"/drawings"};
@@ -196,7 +196,7 @@ TEST_F(PictureFilesTest, ClipboardThatCannotBeOpenedFailsThreeTimes) {
       copies += m == host::Member::Copy;
       return {};
     }
-    HRESULT Query(HostInterface, std::shared_ptr<Dispatch>&) override { return E_NOINTERFACE; }
+    HRESULT Query(HostInterface, std::shared_ptr<Dispatch>&) override { return hr::NoInterface; }
     int copies = 0;
   } picture;
   EXPECT_EQ(WritePictureFile(picture, u"/p/a"), u"");

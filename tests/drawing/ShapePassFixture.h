@@ -17,7 +17,7 @@ constexpr std::int32_t kAllObjects = options::kImportAutoShape | options::kImpor
 class ShapePassTest : public ::testing::Test {
  protected:
   ShapePassTest() {
-    CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+    CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
     sim_.shell.documents = u"/docs";
     ctx_.ConnectCompanion();
     window_->Set(host::Member::Zoom, 75.0);

@@ -152,7 +152,7 @@ TEST_F(ShapePassTest, HostsBeforeVersion12KeepTheirZoom) {
 }
 
 TEST_F(ShapePassTest, AZoomThatCannotBeSetIsNotPutBack) {
-  window_->Fail(M::Zoom, E_FAIL);
+  window_->Fail(M::Zoom, hr::Fail);
   Run({MakeShape({})});
   EXPECT_EQ(Sent().size(), 1u);
   EXPECT_TRUE(window_->puts.empty());
@@ -256,7 +256,7 @@ TEST_F(ShapePassTest, HiddenGroupDropsAllItsMembers) {
 
 TEST_F(ShapePassTest, FailingMemberEndsItsGroupAndThePassGoesOn) {
   auto bad = MakeShape({.left = 2});
-  bad->Fail(M::Line, E_FAIL);
+  bad->Fail(M::Line, hr::Fail);
   auto after = MakeShape({.left = 3});
   auto group = MakeShape({.type = 6, .autoType = -2});
   group->Set(M::GroupItems, Collection({MakeShape({.left = 1}), bad, after}));
@@ -294,12 +294,12 @@ TEST_F(ShapePassTest, ProgressDialogFromAHundredObjects) {
 TEST_F(ShapePassTest, HostBusyEndsThePassClosesTheDialogAndRestoresTheZoom) {
   std::vector<FakePtr> shapes;
   for (int i = 0; i < 100; ++i) shapes.push_back(MakeShape({.left = static_cast<double>(i)}));
-  shapes[4]->Fail(M::Visible, XL_E_BUSY);
+  shapes[4]->Fail(M::Visible, hr::XlBusy);
   try {
     Run(shapes);
     FAIL() << "the busy host must end the import";
   } catch (const ComError& e) {
-    EXPECT_EQ(e.Error(), XL_E_BUSY);
+    EXPECT_EQ(e.Error(), hr::XlBusy);
   }
   EXPECT_EQ(Sent().size(), 4u);
   EXPECT_EQ(shapes[5]->CallCount(M::Left), 0u);
@@ -321,7 +321,7 @@ TEST_F(ShapePassTest, OtherHostErrorIsReportedOnceAndThePassGoesOn) {
   for (std::int32_t funcState : {0, 2}) {
     std::vector<FakePtr> shapes;
     for (int i = 0; i < 10; ++i) shapes.push_back(MakeShape({.left = static_cast<double>(i)}));
-    shapes[4]->Fail(M::Visible, E_FAIL);
+    shapes[4]->Fail(M::Visible, hr::Fail);
     funcState_ = funcState;
     companion_.records.clear();
     sim_.ui.messages.clear();
@@ -371,7 +371,7 @@ TEST_F(ShapePassTest, TextIsCutAt2047AndReadWithItsFirstCharacter) {
 TEST_F(ShapePassTest, FailedTextFrameReadsFallBackOneByOne) {
   auto shape = MakeShape({});
   auto frame = TextFrame(u"x");
-  frame->Fail(M::HorizontalAlignment, E_FAIL).Fail(M::Orientation, E_FAIL);
+  frame->Fail(M::HorizontalAlignment, hr::Fail).Fail(M::Orientation, hr::Fail);
   shape->Set(M::TextFrame, frame);
   Run({shape});
   ASSERT_EQ(Sent().size(), 1u);

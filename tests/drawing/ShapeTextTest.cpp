@@ -130,7 +130,7 @@ TEST(MTextFailure, AnyHostFailureKeepsThePlainText) {
   // The second paragraph's font cannot be read.
   auto paragraphs = static_cast<FakeObject*>(range.get())->handlers[M::Paragraphs];
   auto second = paragraphs(std::vector<Variant>{Variant::Int(2), Variant::Int(1)}).RawObject();
-  static_cast<FakeObject*>(second.get())->Fail(M::Font, E_FAIL);
+  static_cast<FakeObject*>(second.get())->Fail(M::Font, hr::Fail);
   EXPECT_EQ(Convert(shape, u"One\nTwo\nThree!"), u"One\nTwo\nThree!");
 
   auto none = Fake();

@@ -143,7 +143,7 @@ TEST_F(LayerPage, InvalidCharactersStopTheStoreWithTheThreeLineMessage) {
         if (id == IDC_FILL_LAYER) s.Page(0)->SetItemText(id, std::u16string(u"A") + c);
         s.ClickOk();
       });
-      EXPECT_EQ(result, platform::IDOK);  // the sheet still closes
+      EXPECT_EQ(result, platform::id::Ok);  // the sheet still closes
       EXPECT_THAT(Messages(), ElementsAre(message)) << static_cast<int>(c);
       EXPECT_EQ(String(u"TextLayer"), u"<none>");
       EXPECT_EQ(String(u"LineClrOpt"), u"<none>");

@@ -18,7 +18,7 @@ namespace vellicor::testing_options {
 namespace {
 
 using namespace resources;
-using platform::IDOK;
+namespace id = platform::id;
 using options::CFontSizesDialog;
 using options::CTableSizeDialog;
 using platform::ListEditKey;
@@ -45,7 +45,7 @@ class MapDialogs : public OptionsTest {
   // Answers every question with `answer` and records the texts.
   void Answer(int answer) {
     sim_.ui.responder = [answer](const platform::sim::MessageBoxCall& m) {
-      return (m.style & platform::MB_YESNO) ? answer : platform::IDOK;
+      return (m.style & platform::mb::YesNo) ? answer : platform::id::Ok;
     };
   }
 
@@ -91,9 +91,9 @@ TEST_F(MapDialogs, StoredFontSizesToRowsAndBack) {
     CRegistry::WriteString(kProduct, u"FontSizes", c.stored);
     EXPECT_EQ(Fonts([&](SimDialog& d) {
                 EXPECT_EQ(Rows(*d.List(IDC_FONT_LIST)), c.rows);
-                d.Click(IDOK);
+                d.Click(id::Ok);
               }),
-              IDOK);
+              id::Ok);
     EXPECT_EQ(String(u"FontSizes"), c.storedAgain);
   }
 }
@@ -141,7 +141,7 @@ TEST_F(MapDialogs, AddRefusesBadSizesAndHeights) {
     ASSERT_EQ(sim_.ui.messages.size(), 1u);
     EXPECT_EQ(sim_.ui.messages[0].text, c.message);
     EXPECT_EQ(sim_.ui.messages[0].caption, u"Vellicor");
-    EXPECT_EQ(sim_.ui.messages[0].style, platform::MB_ICONINFORMATION);
+    EXPECT_EQ(sim_.ui.messages[0].style, platform::mb::IconInformation);
   }
   EXPECT_EQ(String(u"FontSizes"), u"<none>");  // Cancel stores nothing
 }
@@ -149,12 +149,12 @@ TEST_F(MapDialogs, AddRefusesBadSizesAndHeights) {
 TEST_F(MapDialogs, AddKeepsTheMapInPointOrderAndAsksBeforeReplacing) {
   Fonts([&](SimDialog& d) {
     AddFont(d, u"10", u"2.5");
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"10:2.5*");
 
   CRegistry::WriteString(kProduct, u"FontSizes", u"8:1*;10:2*");
-  Answer(platform::IDNO);
+  Answer(platform::id::No);
   Fonts([&](SimDialog& d) {
     AddFont(d, u"9", u"1.5", u"1");
     AddFont(d, u"10.0", u"2.1");  // another text than "10": a row of its own, after it
@@ -163,41 +163,41 @@ TEST_F(MapDialogs, AddKeepsTheMapInPointOrderAndAsksBeforeReplacing) {
     d.Type(IDC_FONT_HEIGHT, u"20");
     d.Type(IDC_FONT_WIDTH, u"");
     d.Click(IDC_FONT_ADD);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"8:1*;9:1.5*1;10:2*;10.0:2.1*;72:20*");
   ASSERT_EQ(sim_.ui.messages.size(), 1u);
   EXPECT_EQ(sim_.ui.messages[0].text, u"There is already a same point size. Do you want to replace it?");
-  EXPECT_EQ(sim_.ui.messages[0].style, platform::MB_YESNO | platform::MB_ICONINFORMATION);
+  EXPECT_EQ(sim_.ui.messages[0].style, platform::mb::YesNo | platform::mb::IconInformation);
 
-  Answer(platform::IDYES);
+  Answer(platform::id::Yes);
   CRegistry::WriteString(kProduct, u"FontSizes", u"Abc:1*;8:1*");
   Fonts([&](SimDialog& d) {
     AddFont(d, u"8", u"3", u"4");  // replaced in place
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"Abc:1*;8:3*4");
 }
 
 TEST_F(MapDialogs, RemoveAsksAndDeletesTheSelectedRows) {
   CRegistry::WriteString(kProduct, u"FontSizes", u"8:1*;9:2*;10:3*;11:4*");
-  Answer(platform::IDNO);
+  Answer(platform::id::No);
   Fonts([&](SimDialog& d) {
     d.List(IDC_FONT_LIST)->Click(1);
     d.Click(IDC_FONT_REMOVE);
     EXPECT_EQ(d.List(IDC_FONT_LIST)->ItemCount(), 4);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Are you sure you want to remove this point size?"});
 
-  Answer(platform::IDYES);
+  Answer(platform::id::Yes);
   Fonts([&](SimDialog& d) {
     SimListView& list = *d.List(IDC_FONT_LIST);
     d.Click(IDC_FONT_REMOVE);  // nothing selected: asked all the same, nothing goes
     list.Click(1);
     list.CtrlClick(3);
     d.Click(IDC_FONT_REMOVE);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(sim_.ui.messages.size(), 3u);
   EXPECT_EQ(String(u"FontSizes"), u"8:1*;10:3*");
@@ -207,7 +207,7 @@ TEST_F(MapDialogs, RemoveAsksAndDeletesTheSelectedRows) {
     list.Click(0);
     list.CtrlClick(1);
     d.Click(IDC_FONT_REMOVE);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"");  // every row removed: an empty text, not the old map
 }
@@ -258,7 +258,7 @@ TEST_F(MapDialogs, InPlaceEditCommitsOnEnterAndFocusLossAndDropsOnEscape) {
     list.DoubleClick(platform::Point{100, 5});  // the header
     EXPECT_FALSE(list.IsEditVisible());
     EXPECT_EQ(list.parentMessages.size(), sent);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"8:1*0.7;10:2.25*0.5");
 }
@@ -271,7 +271,7 @@ TEST_F(MapDialogs, TextEditedInPlaceIsStoredAsTyped) {
     list.DoubleClickCell(0, 1);
     list.TypeInEdit(u"1;9:2");
     list.PressEditKey(ListEditKey::Enter);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"FontSizes"), u"8:1;9:2*");
   Fonts([&](SimDialog& d) {
@@ -284,7 +284,7 @@ TEST_F(MapDialogs, TextEditedInPlaceIsStoredAsTyped) {
     list.DoubleClickCell(0, 1);
     list.TypeInEdit(u"5;6");
     list.PressEditKey(ListEditKey::Enter);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"RowHeights"), u"5;6");
 }
@@ -316,7 +316,7 @@ TEST_F(MapDialogs, StoredSizesToRowsAndBack) {
     EXPECT_EQ(widths.Columns()[1].width, 80);
     EXPECT_EQ(heights.Columns()[0].heading, u"Row");
     EXPECT_EQ(heights.Columns()[1].heading, u"Height");
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"ColumnWidths"), u"20;30;40");
   EXPECT_EQ(String(u"RowHeights"), u"8;abc");
@@ -324,7 +324,7 @@ TEST_F(MapDialogs, StoredSizesToRowsAndBack) {
 
 TEST_F(MapDialogs, SizesAddAppendAndRemoveRelabels) {
   CRegistry::WriteString(kProduct, u"ColumnWidths", u"20;30;40");
-  Answer(platform::IDYES);
+  Answer(platform::id::Yes);
   Sizes([&](SimDialog& d) {
     SimListView& widths = *d.List(IDC_WIDTH_LIST);
     widths.Click(1);
@@ -340,7 +340,7 @@ TEST_F(MapDialogs, SizesAddAppendAndRemoveRelabels) {
     heights.Click(0);
     d.Click(IDC_HEIGHT_REMOVE);
     EXPECT_EQ(Rows(heights), (Rows3{{u"1", u"12.5"}}));
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"Are you sure you want to remove this column width?",
                                                      u"Are you sure you want to remove this row height?"}));
@@ -380,21 +380,21 @@ TEST_F(MapDialogs, SizesRefuseEmptyValuesAndSeparators) {
     });
     ASSERT_EQ(sim_.ui.messages.size(), 1u) << U8(c.value);
     EXPECT_EQ(sim_.ui.messages[0].text, c.message);
-    EXPECT_EQ(sim_.ui.messages[0].style, platform::MB_ICONINFORMATION);
+    EXPECT_EQ(sim_.ui.messages[0].style, platform::mb::IconInformation);
   }
 }
 
 TEST_F(MapDialogs, EmptyingBothListsStoresTwoEmptyTexts) {
   CRegistry::WriteString(kProduct, u"ColumnWidths", u"1;2");
   CRegistry::WriteString(kProduct, u"RowHeights", u"3");
-  Answer(platform::IDYES);
+  Answer(platform::id::Yes);
   Sizes([&](SimDialog& d) {
     d.List(IDC_WIDTH_LIST)->Click(0);
     d.List(IDC_WIDTH_LIST)->CtrlClick(1);
     d.Click(IDC_WIDTH_REMOVE);
     d.List(IDC_HEIGHT_LIST)->Click(0);
     d.Click(IDC_HEIGHT_REMOVE);
-    d.Click(IDOK);
+    d.Click(id::Ok);
   });
   EXPECT_EQ(String(u"ColumnWidths"), u"");
   EXPECT_EQ(String(u"RowHeights"), u"");
@@ -423,11 +423,11 @@ TEST_F(MapDialogs, KeyChosenByFuncStateAndUseGlobalOption) {
     Fonts([&](SimDialog& d) {
       EXPECT_EQ(d.List(IDC_FONT_LIST)->ItemCount(), 1);
       AddFont(d, u"9", u"2");
-      d.Click(IDOK);
+      d.Click(id::Ok);
     }, c.funcState);
     Sizes([&](SimDialog& d) {
       EXPECT_EQ(d.List(IDC_WIDTH_LIST)->ItemText(0, 1), u"7");
-      d.Click(IDOK);
+      d.Click(id::Ok);
     }, c.funcState);
     EXPECT_EQ(CRegistry::ReadString(chosen, u"FontSizes", u""), u"8:1*;9:2*");
     EXPECT_EQ(CRegistry::ReadString(chosen, u"ColumnWidths", u""), u"7");
@@ -469,16 +469,16 @@ TEST_F(MapDialogs, HostileStoredMapsOpen) {
       EXPECT_EQ(Fonts([&](SimDialog& d) {
                   EXPECT_EQ(d.List(IDC_FONT_LIST)->ItemCount(), c.rows);
                   AddFont(d, u"13", u"1");  // placed by value among rows of any text
-                  d.Click(IDOK);
+                  d.Click(id::Ok);
                 }),
-                IDOK);
+                id::Ok);
       EXPECT_EQ(options::ParseFontSizes(String(c.name)).size(), static_cast<std::size_t>(c.rows) + 1);
     } else {
       EXPECT_EQ(Sizes([&](SimDialog& d) {
                   EXPECT_EQ(d.List(c.name == u"ColumnWidths" ? IDC_WIDTH_LIST : IDC_HEIGHT_LIST)->ItemCount(), c.rows);
-                  d.Click(IDOK);
+                  d.Click(id::Ok);
                 }),
-                IDOK);
+                id::Ok);
       EXPECT_EQ(options::SplitMapText(String(c.name)).size(), static_cast<std::size_t>(c.rows));
     }
   }

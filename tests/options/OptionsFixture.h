@@ -24,7 +24,7 @@ inline constexpr std::u16string_view kProduct = u"Vellicor";
 class OptionsTest : public ::testing::Test {
  protected:
   OptionsTest() {
-    CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+    CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
     sim_.shell.documents = u"/home/u/Documents";
   }
   ~OptionsTest() override { CRegistry::ResetRoot(); }

@@ -95,7 +95,7 @@ TEST_F(OptionsTest, APageRefusingItsValuesStoresNothingWhileTheOthersStoreAndOkC
     s.Page(3)->Type(IDC_ROTATION, u"90");
     s.ClickOk();
   });
-  EXPECT_EQ(result, platform::IDOK);
+  EXPECT_EQ(result, platform::id::Ok);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(String(u"BorderLayer"), u"<none>");
   EXPECT_EQ(String(u"RotationDegree"), u"90");
@@ -115,7 +115,7 @@ TEST_F(OptionsTest, TemplateButtonLiesLeftOfOkWithOneSlotBetween) {
     const auto& added = s.Buttons().back();
     EXPECT_EQ(added.id, 32767);
     EXPECT_EQ(added.text, u"Template");
-    EXPECT_EQ(added.rect, options::TemplateButtonRect(s.ButtonRect(platform::IDOK), s.ButtonRect(platform::IDCANCEL)));
+    EXPECT_EQ(added.rect, options::TemplateButtonRect(s.ButtonRect(platform::id::Ok), s.ButtonRect(platform::id::Cancel)));
     s.ClickCancel();
   });
 }
@@ -176,7 +176,7 @@ TEST_F(OptionsTest, OptionsCommandTitlesTheSheetByTheMode) {
     CRegistry::WriteDword(kProduct, u"UseGlobalOption", c.useGlobal);
     CRegistry::ResetRoot();  // the command points the store at the user's maker folder itself
     sim_.sheets.driver = [](SimSheet& s) { s.ClickOk(); };
-    EXPECT_EQ(addin.Vellicor_Option(), S_OK);
+    EXPECT_EQ(addin.Vellicor_Option(), hr::Ok);
     ASSERT_FALSE(sim_.sheets.shown.empty());
     EXPECT_EQ(sim_.sheets.shown.back()->Caption(), c.caption) << c.funcState << c.useGlobal;
   }

@@ -12,7 +12,7 @@
 namespace vellicor::testing {
 namespace {
 
-using platform::sim::CF_METAFILEPICT;
+namespace cf = platform::sim::cf;
 namespace shape_type = model::shape_type;
 
 std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
@@ -215,9 +215,9 @@ TEST_F(ShapeCopyTest, TheClipboardSwitchesAndSavingTheMetafile) {
 
   Clipboard().delayedFormats = 1;
   ASSERT_TRUE(Clipboard().Open());
-  EXPECT_EQ(Clipboard().Formats(), std::vector<std::uint32_t>{CF_METAFILEPICT});
-  EXPECT_FALSE(Clipboard().Data(CF_METAFILEPICT).has_value());  // not rendered yet
-  EXPECT_EQ(Clipboard().Data(CF_METAFILEPICT), Clipboard().content->metafile);
+  EXPECT_EQ(Clipboard().Formats(), std::vector<std::uint32_t>{cf::MetafilePict});
+  EXPECT_FALSE(Clipboard().Data(cf::MetafilePict).has_value());  // not rendered yet
+  EXPECT_EQ(Clipboard().Data(cf::MetafilePict), Clipboard().content->metafile);
   Clipboard().Close();
 
   EXPECT_TRUE(Clipboard().SaveMetafile(u"/pics/Book1_Sheet1_wmf1.wmf"));

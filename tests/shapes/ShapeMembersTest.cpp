@@ -93,15 +93,15 @@ TEST_F(ShapeTest, MembersThatDoNotApplyRaiseAsTheHostDoes) {
     std::function<void()> call;
     HRESULT error;
   } cases[] = {
-      {"Item(0)", [&] { Shapes()->Get(Member::Item, {Variant::Int(0)}); }, DISP_E_BADINDEX},
-      {"Item(2)", [&] { Shapes()->Get(Member::Item, {Variant::Int(2)}); }, DISP_E_BADINDEX},
-      {"Item(unknown name)", [&] { Shapes()->Get(Member::Item, {Variant::String(u"Oval 9")}); }, E_INVALIDARG},
-      {"GroupItems", [&] { shape->Get(Member::GroupItems); }, E_ACCESSDENIED},
-      {"ConnectorFormat", [&] { shape->Get(Member::ConnectorFormat); }, E_ACCESSDENIED},
-      {"Chart", [&] { shape->Get(Member::Chart); }, E_ACCESSDENIED},
-      {"Adjustments.Item(3)", [&] { shape->GetObject(Member::Adjustments)->Get(Member::Item, {Variant::Int(3)}); }, E_INVALIDARG},
-      {"FormControlType", [&] { shape->Get(Member::FormControlType); }, XL_E_APPDEFINED},
-      {"OLEFormat", [&] { shape->Get(Member::OLEFormat); }, XL_E_APPDEFINED},
+      {"Item(0)", [&] { Shapes()->Get(Member::Item, {Variant::Int(0)}); }, hr::DispBadIndex},
+      {"Item(2)", [&] { Shapes()->Get(Member::Item, {Variant::Int(2)}); }, hr::DispBadIndex},
+      {"Item(unknown name)", [&] { Shapes()->Get(Member::Item, {Variant::String(u"Oval 9")}); }, hr::InvalidArg},
+      {"GroupItems", [&] { shape->Get(Member::GroupItems); }, hr::AccessDenied},
+      {"ConnectorFormat", [&] { shape->Get(Member::ConnectorFormat); }, hr::AccessDenied},
+      {"Chart", [&] { shape->Get(Member::Chart); }, hr::AccessDenied},
+      {"Adjustments.Item(3)", [&] { shape->GetObject(Member::Adjustments)->Get(Member::Item, {Variant::Int(3)}); }, hr::InvalidArg},
+      {"FormControlType", [&] { shape->Get(Member::FormControlType); }, hr::XlAppDefined},
+      {"OLEFormat", [&] { shape->Get(Member::OLEFormat); }, hr::XlAppDefined},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,7 +127,7 @@ TEST_F(ShapeTest, AFaultMadeOnAShapeMemberFailsThatCallOnly) {
   }
   EXPECT_EQ(shape->Get(Member::Rotation).ToDouble(), 30);  // the fault was for one call
   // A fault on another kind of object leaves the shape alone.
-  host_->AddFault({u"LineFormat", Member::Weight, E_FAIL});
+  host_->AddFault({u"LineFormat", Member::Weight, hr::Fail});
   EXPECT_EQ(shape->Get(Member::Left).ToDouble(), AsFloat(10.1));
   EXPECT_THROW(shape->GetObject(Member::Line)->Get(Member::Weight), ComError);
 }

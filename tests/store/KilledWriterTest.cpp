@@ -37,11 +37,11 @@ constexpr int kValueBytes = 512;  // the file is some 200 KB: a write takes long
 // The whole tree after write number `k`: Count = k and every value filled from k.
 void Fill(RegistryTree& tree, std::uint32_t k) {
   RegNode& key = tree.currentUser.ChildOrCreate(u"Killed");
-  Set(key, u"Count", REG_DWORD, Bytes({k & 0xFF, (k >> 8) & 0xFF, (k >> 16) & 0xFF, k >> 24}));
+  Set(key, u"Count", reg::Dword, Bytes({k & 0xFF, (k >> 8) & 0xFF, (k >> 16) & 0xFF, k >> 24}));
   for (int j = 0; j < kValues; ++j) {
     std::vector<std::byte> data(kValueBytes);
     for (int b = 0; b < kValueBytes; ++b) data[b] = static_cast<std::byte>((k * 131 + j * 7 + b) & 0xFF);
-    Set(key, u"v" + text::Widen(std::to_string(j)), REG_BINARY, std::move(data));
+    Set(key, u"v" + text::Widen(std::to_string(j)), reg::Binary, std::move(data));
   }
 }
 

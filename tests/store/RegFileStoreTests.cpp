@@ -39,19 +39,19 @@ std::vector<std::string> Listing(const fs::path& dir) {
 
 LSTATUS SetDword(RegistryApi& reg, std::u16string_view name, std::uint32_t value) {
   RegKey key = 0;
-  if (LSTATUS s = reg.CreateKey(HKEY_CURRENT_USER, kSettingsKey, KEY_ALL_ACCESS, key); s != ERROR_SUCCESS) return s;
-  LSTATUS s = reg.SetValue(key, name, REG_DWORD, reinterpret_cast<const std::byte*>(&value), sizeof value);
+  if (LSTATUS s = reg.CreateKey(reg::CurrentUser, kSettingsKey, reg::KeyAllAccess, key); s != status::Success) return s;
+  LSTATUS s = reg.SetValue(key, name, reg::Dword, reinterpret_cast<const std::byte*>(&value), sizeof value);
   reg.CloseKey(key);
   return s;
 }
 
 std::optional<std::uint32_t> GetDword(RegistryApi& reg, std::u16string_view name) {
   RegKey key = 0;
-  if (reg.OpenKey(HKEY_CURRENT_USER, kSettingsKey, KEY_READ, key) != ERROR_SUCCESS) return std::nullopt;
+  if (reg.OpenKey(reg::CurrentUser, kSettingsKey, reg::KeyRead, key) != status::Success) return std::nullopt;
   std::uint32_t value = 0, type = 0, size = sizeof value;
   LSTATUS s = reg.QueryValue(key, name, &type, reinterpret_cast<std::byte*>(&value), &size);
   reg.CloseKey(key);
-  if (s != ERROR_SUCCESS || type != REG_DWORD || size != 4) return std::nullopt;
+  if (s != status::Success || type != reg::Dword || size != 4) return std::nullopt;
   return value;
 }
 
@@ -93,7 +93,7 @@ TEST_F(RegFileStoreTest, MissingFileIsEmptyAndTheFirstWriteCreatesFolderAndFile)
   EXPECT_EQ(GetDword(reg, u"Count"), std::nullopt);
   EXPECT_FALSE(fs::exists(dir_ / "a")) << "reading creates nothing";
 
-  ASSERT_EQ(SetDword(reg, u"Count", 42), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(reg, u"Count", 42), status::Success);
   EXPECT_EQ(store.State(), RegFileStore::FileState::Loaded);
   EXPECT_EQ(ReadFile(path).substr(0, 4), std::string("\xFF\xFEW\0", 4));
   RegFileStore other(path.string());
@@ -103,7 +103,7 @@ TEST_F(RegFileStoreTest, MissingFileIsEmptyAndTheFirstWriteCreatesFolderAndFile)
   // A temporary file exists only while its writer holds the lock: one left by a writer that
   // died is cleared by the next write.
   WriteFile(path.parent_path() / ".registry.reg.tmp-dead01", "half");
-  ASSERT_EQ(SetDword(otherReg, u"Count", 43), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(otherReg, u"Count", 43), status::Success);
   EXPECT_EQ(Listing(path.parent_path()), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
   EXPECT_EQ(GetDword(reg, u"Count"), 43u);
 }
@@ -121,7 +121,7 @@ TEST_F(RegFileStoreTest, TwoWriterProcessesLoseNothing) {
       SimRegistry reg(store);
       for (int i = 0; i < kPerWriter; ++i) {
         std::u16string name = u"w" + text::Widen(std::to_string(id) + "_" + std::to_string(i));
-        if (SetDword(reg, name, static_cast<std::uint32_t>(id * 1000 + i)) != ERROR_SUCCESS) return 1;
+        if (SetDword(reg, name, static_cast<std::uint32_t>(id * 1000 + i)) != status::Success) return 1;
       }
       return 0;
     });
@@ -174,8 +174,8 @@ TEST_F(RegFileStoreTest, AFileItCannotUseIsNeverOverwritten) {
     EXPECT_NE(store.Warning().find(c.says), std::string::npos) << store.Warning();
 
     RegKey key = 0;
-    EXPECT_EQ(reg.OpenKey(HKEY_CURRENT_USER, u"software\\Zemtra", KEY_READ, key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(SetDword(reg, u"Count", 1), ERROR_CANTWRITE);
+    EXPECT_EQ(reg.OpenKey(reg::CurrentUser, u"software\\Zemtra", reg::KeyRead, key), status::FileNotFound);
+    EXPECT_EQ(SetDword(reg, u"Count", 1), status::CantWrite);
     EXPECT_FALSE(store.Write([](RegistryTree& tree) {
       tree.currentUser.ChildOrCreate(u"x");
       return true;
@@ -200,14 +200,14 @@ TEST_F(RegFileStoreTest, AFileItCannotUseIsNeverOverwritten) {
 TEST_F(RegFileStoreTest, AFileReplacedByAnotherProcessIsSeenByTheNextRead) {
   RegFileStore store(path_.string());
   SimRegistry reg(store);
-  ASSERT_EQ(SetDword(reg, u"Count", 0), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(reg, u"Count", 0), status::Success);
   // Every replacement has the same size and may land within one clock tick of the last.
   for (std::uint32_t i = 1; i <= 20; ++i) {
     EXPECT_EQ(GetDword(reg, u"Count"), i - 1);
     pid_t child = Spawn([&] {
       RegFileStore own(path_.string());
       SimRegistry ownReg(own);
-      return SetDword(ownReg, u"Count", i) == ERROR_SUCCESS ? 0 : 1;
+      return SetDword(ownReg, u"Count", i) == status::Success ? 0 : 1;
     });
     ASSERT_EQ(Wait(child), 0);
     EXPECT_EQ(GetDword(reg, u"Count"), i);

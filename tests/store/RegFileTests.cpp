@@ -30,13 +30,13 @@ RegNode& Key(RegistryTree& tree, RegKey hive, std::u16string_view path) {
 TEST(RegFile, WritesTheExportFormatExactly) {
   RegistryTree tree;
   for (RegNode* hive : {&tree.classesRoot, &tree.currentUser, &tree.localMachine}) hive->children.clear();
-  RegNode& key = Key(tree, HKEY_CURRENT_USER, u"software\\Zemtra\\Vellicor");
-  Set(key, u"", REG_SZ, Units(std::u16string(u"x\0", 2)));
-  Set(key, u"Path", REG_SZ, Units(std::u16string(u"C:\\a \"b\"\0", 9)));
-  Set(key, u"Count", REG_DWORD, Bytes({0x2a, 0, 0, 0}));
-  Set(key, u"Bad", REG_SZ, Units(u"ab"));  // no terminator: only hex keeps it exact
-  Set(key, u"Blob", REG_BINARY, Bytes({0x01, 0xff}));
-  Set(key, u"Big", REG_QWORD, Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+  RegNode& key = Key(tree, reg::CurrentUser, u"software\\Zemtra\\Vellicor");
+  Set(key, u"", reg::Sz, Units(std::u16string(u"x\0", 2)));
+  Set(key, u"Path", reg::Sz, Units(std::u16string(u"C:\\a \"b\"\0", 9)));
+  Set(key, u"Count", reg::Dword, Bytes({0x2a, 0, 0, 0}));
+  Set(key, u"Bad", reg::Sz, Units(u"ab"));  // no terminator: only hex keeps it exact
+  Set(key, u"Blob", reg::Binary, Bytes({0x01, 0xff}));
+  Set(key, u"Big", reg::Qword, Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
   key.ChildOrCreate(u"CurrentOptions");
 
   std::string bytes;
@@ -63,37 +63,37 @@ TEST(RegFile, WritesTheExportFormatExactly) {
 
 TEST(RegFile, EveryTypeAndByteSequenceSurvivesARoundTrip) {
   RegistryTree tree;
-  RegNode& key = Key(tree, HKEY_CURRENT_USER, u"software\\Zemtra\\Vellicor");
-  Set(key, u"none", REG_NONE, {});
-  Set(key, u"none with data", REG_NONE, Bytes({0, 1, 2}));
-  Set(key, u"text", REG_SZ, Units(std::u16string(u"Größe 日本 😀\0", 11)));
-  Set(key, u"empty text", REG_SZ, Bytes({0, 0}));
-  Set(key, u"no bytes", REG_SZ, {});
-  Set(key, u"odd length", REG_SZ, Bytes({'a', 0, 0}));
-  Set(key, u"embedded nul", REG_SZ, Units(std::u16string(u"a\0b\0", 4)));
-  Set(key, u"line ends", REG_SZ, Units(std::u16string(u"a\r\nb\tc\0", 7)));
-  Set(key, u"lone surrogate", REG_SZ, Units(std::u16string(u"\xD800x\0", 3)));
-  Set(key, u"escapes", REG_SZ, Units(std::u16string(u"\\\"\\\\\"\0", 6)));
-  Set(key, u"expand", REG_EXPAND_SZ, Units(std::u16string(u"%TEMP%\\x\0", 9)));
-  Set(key, u"multi", REG_MULTI_SZ, Units(std::u16string(u"a\0bc\0\0", 6)));
-  Set(key, u"dword", REG_DWORD, Bytes({0xff, 0xfe, 0x00, 0x80}));
-  Set(key, u"short dword", REG_DWORD, Bytes({1, 2, 3}));
-  Set(key, u"qword", REG_QWORD, Bytes({1, 2, 3, 4, 5, 6, 7, 0xff}));
+  RegNode& key = Key(tree, reg::CurrentUser, u"software\\Zemtra\\Vellicor");
+  Set(key, u"none", reg::None, {});
+  Set(key, u"none with data", reg::None, Bytes({0, 1, 2}));
+  Set(key, u"text", reg::Sz, Units(std::u16string(u"Größe 日本 😀\0", 11)));
+  Set(key, u"empty text", reg::Sz, Bytes({0, 0}));
+  Set(key, u"no bytes", reg::Sz, {});
+  Set(key, u"odd length", reg::Sz, Bytes({'a', 0, 0}));
+  Set(key, u"embedded nul", reg::Sz, Units(std::u16string(u"a\0b\0", 4)));
+  Set(key, u"line ends", reg::Sz, Units(std::u16string(u"a\r\nb\tc\0", 7)));
+  Set(key, u"lone surrogate", reg::Sz, Units(std::u16string(u"\xD800x\0", 3)));
+  Set(key, u"escapes", reg::Sz, Units(std::u16string(u"\\\"\\\\\"\0", 6)));
+  Set(key, u"expand", reg::ExpandSz, Units(std::u16string(u"%TEMP%\\x\0", 9)));
+  Set(key, u"multi", reg::MultiSz, Units(std::u16string(u"a\0bc\0\0", 6)));
+  Set(key, u"dword", reg::Dword, Bytes({0xff, 0xfe, 0x00, 0x80}));
+  Set(key, u"short dword", reg::Dword, Bytes({1, 2, 3}));
+  Set(key, u"qword", reg::Qword, Bytes({1, 2, 3, 4, 5, 6, 7, 0xff}));
   Set(key, u"odd type", 0x12345678, Bytes({9}));
   Set(key, u"top type", 0xffffffff, {});
   std::vector<std::byte> blob;
   for (int i = 0; i < 300; ++i) blob.push_back(static_cast<std::byte>(i * 7));
-  Set(key, u"long binary", REG_BINARY, blob);  // spans continuation lines
-  Set(key, u"", REG_DWORD, Bytes({1, 0, 0, 0}));
-  Set(key, u"@", REG_SZ, Bytes({'@', 0, 0, 0}));
-  Set(key, u"q\"uo\\te=]; ", REG_SZ, Bytes({0, 0}));
-  Set(key, u";starts like a comment", REG_BINARY, {});
+  Set(key, u"long binary", reg::Binary, blob);  // spans continuation lines
+  Set(key, u"", reg::Dword, Bytes({1, 0, 0, 0}));
+  Set(key, u"@", reg::Sz, Bytes({'@', 0, 0, 0}));
+  Set(key, u"q\"uo\\te=]; ", reg::Sz, Bytes({0, 0}));
+  Set(key, u";starts like a comment", reg::Binary, {});
   key.ChildOrCreate(u"empty");
   key.ChildOrCreate(u"we]ird [name]").ChildOrCreate(u" spaced ").ChildOrCreate(u"😀");
   key.ChildOrCreate(u";x").ChildOrCreate(u"-y");
-  Set(Key(tree, HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\CLSID\\{1}\\InprocServer32"), u"", REG_SZ,
+  Set(Key(tree, reg::LocalMachine, u"SOFTWARE\\Classes\\CLSID\\{1}\\InprocServer32"), u"", reg::Sz,
       Units(std::u16string(u"C:\\v.dll\0", 9)));
-  Set(*tree.Hive(HKEY_CLASSES_ROOT), u"root value", REG_DWORD, Bytes({0, 0, 0, 0}));
+  Set(*tree.Hive(reg::ClassesRoot), u"root value", reg::Dword, Bytes({0, 0, 0, 0}));
 
   std::string bytes;
   ASSERT_TRUE(FormatRegFile(tree, bytes));
@@ -124,12 +124,12 @@ TEST(RegFile, ReadsHandWrittenFilesInUtf8AndUtf16) {
       "[HKEY_CURRENT_USER\\software\\Zemtra\\Vellicor]\n"
       "\"Later\"=hex:\n";
   RegistryTree expected;
-  RegNode& key = Key(expected, HKEY_CURRENT_USER, u"software\\Zemtra\\Vellicor");
-  Set(key, u"Name", REG_SZ, Units(std::u16string(u"Größe\0", 6)));
-  Set(key, u"Count", REG_DWORD, Bytes({0x2a, 0, 0, 0}));
-  Set(key, u"List", REG_MULTI_SZ, Bytes({0x61, 0, 0, 0, 0, 0}));
-  Set(key, u"Later", REG_BINARY, {});
-  Set(key.ChildOrCreate(u"CurrentOptions"), u"", REG_SZ, Bytes({'d', 0, 0, 0}));
+  RegNode& key = Key(expected, reg::CurrentUser, u"software\\Zemtra\\Vellicor");
+  Set(key, u"Name", reg::Sz, Units(std::u16string(u"Größe\0", 6)));
+  Set(key, u"Count", reg::Dword, Bytes({0x2a, 0, 0, 0}));
+  Set(key, u"List", reg::MultiSz, Bytes({0x61, 0, 0, 0, 0, 0}));
+  Set(key, u"Later", reg::Binary, {});
+  Set(key.ChildOrCreate(u"CurrentOptions"), u"", reg::Sz, Bytes({'d', 0, 0, 0}));
 
   for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, Utf16File(text::FromUtf8(text))}) {
     RegistryTree tree;
@@ -198,7 +198,7 @@ TEST(RegFile, RefusesBadInputNamingTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 120));
     RegistryTree tree;
-    Set(*tree.Hive(HKEY_CURRENT_USER), u"kept", REG_DWORD, Bytes({1, 0, 0, 0}));
+    Set(*tree.Hive(reg::CurrentUser), u"kept", reg::Dword, Bytes({1, 0, 0, 0}));
     const std::string before = TreeText(tree);
     RegFileStatus s = ParseRegFile(c.input, tree);
     EXPECT_FALSE(s.ok);
@@ -219,7 +219,7 @@ TEST(RegFile, LimitsHoldBothWays) {
     RegistryTree tree;
     RegNode* node = &tree.currentUser;
     for (std::size_t i = 0; i < depth; ++i) node = &node->ChildOrCreate(i ? u"k" : std::u16string(keyName, u'k'));
-    Set(*node, std::u16string(valueName, u'v'), REG_DWORD, Bytes({1, 0, 0, 0}));
+    Set(*node, std::u16string(valueName, u'v'), reg::Dword, Bytes({1, 0, 0, 0}));
     return tree;
   };
   RegistryTree atLimits = build(kRegMaxKeyNameLength, kRegMaxKeyDepth, kRegMaxValueNameLength);
@@ -237,14 +237,14 @@ TEST(RegFile, LimitsHoldBothWays) {
   RegNode& manyKey = many.currentUser.ChildOrCreate(u"many");
   std::string manyText = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\many]\n";
   for (std::size_t i = 0; i < kRegMaxEntries - used; ++i) {
-    Set(manyKey, text::Widen(std::to_string(i)), REG_BINARY, {});
+    Set(manyKey, text::Widen(std::to_string(i)), reg::Binary, {});
     manyText += "\"" + std::to_string(i) + "\"=hex:\n";
   }
   ASSERT_TRUE(FormatRegFile(many, bytes));
   RegFileStatus manyBack = ParseRegFile(bytes, back);
   ASSERT_TRUE(manyBack) << manyBack.error;
   ASSERT_TRUE(ParseRegFile(manyText, back));
-  Set(manyKey, u"one more", REG_BINARY, {});
+  Set(manyKey, u"one more", reg::Binary, {});
   manyText += "\"one more\"=hex:\n";
   RegFileStatus tooMany = ParseRegFile(manyText, back);
   EXPECT_FALSE(tooMany.ok);
@@ -253,10 +253,10 @@ TEST(RegFile, LimitsHoldBothWays) {
 
   RegistryTree newlineKey, newlineValue, backslashKey;
   newlineKey.currentUser.ChildOrCreate(u"a\nb");
-  Set(newlineValue.currentUser.ChildOrCreate(u"k"), u"a\rb", REG_DWORD, Bytes({1, 0, 0, 0}));
+  Set(newlineValue.currentUser.ChildOrCreate(u"k"), u"a\rb", reg::Dword, Bytes({1, 0, 0, 0}));
   backslashKey.currentUser.ChildOrCreate(u"a\\b");
   RegistryTree huge;
-  Set(huge.currentUser, u"blob", REG_BINARY, std::vector<std::byte>(kRegFileMaxBytes / 4));
+  Set(huge.currentUser, u"blob", reg::Binary, std::vector<std::byte>(kRegFileMaxBytes / 4));
   RegistryTree longKey = build(kRegMaxKeyNameLength + 1, 1, 1);
   RegistryTree deep = build(1, kRegMaxKeyDepth + 1, 1);
   RegistryTree longValue = build(1, 1, kRegMaxValueNameLength + 1);

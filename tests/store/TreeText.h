@@ -33,7 +33,7 @@ inline void AppendNode(std::string& out, const RegNode& node, const std::string&
 
 inline std::string TreeText(const RegistryTree& tree) {
   std::string out;
-  for (RegKey hive : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+  for (RegKey hive : {reg::ClassesRoot, reg::CurrentUser, reg::LocalMachine})
     AppendNode(out, *tree.Hive(hive), text::ToUtf8(RegistryTree::HiveName(hive)));
   return out;
 }

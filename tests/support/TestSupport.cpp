@@ -56,7 +56,7 @@ void ImportTest::OpenCompanion() {
       case MSG_IMPORT_STATUS:
         received_.kinds.push_back("status " + std::to_string(m.lParam));
         break;
-      case platform::WM_COPYDATA:
+      case platform::wm::CopyData:
         if (m.data.size() == sizeof(CellRecord)) {
           received_.kinds.push_back("cell");
           CellRecord rec;
@@ -73,11 +73,11 @@ void ImportTest::OpenCompanion() {
 
 void ImportTest::Connect(bool withCompanion) {
   if (withCompanion) OpenCompanion();
-  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), S_OK);
+  ASSERT_EQ(addin_->OnConnection(host_->ApplicationObject(), nullptr), hr::Ok);
 }
 
 void ImportTest::SetOption(std::u16string_view name, std::int32_t value, std::u16string_view key) {
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, u"Zemtra");
+  CRegistry::SetRootKey(platform::reg::CurrentUser, u"Zemtra");
   CRegistry::WriteDword(key, name, value);
 }
 

@@ -80,8 +80,8 @@ TEST(SettingsUnderLoad, EightImportProcessesLoseNoneOfTheirFourThousandValues) {
   ASSERT_EQ(store.Refresh(), platform::sim::RegFileStore::FileState::Loaded) << store.Warning();
   platform::sim::SimRegistry reg(store);
   platform::RegKey key = 0;
-  ASSERT_EQ(reg.OpenKey(platform::HKEY_CURRENT_USER, u"software\\Zemtra\\Vellicor", platform::KEY_READ, key),
-            ERROR_SUCCESS);
+  ASSERT_EQ(reg.OpenKey(platform::reg::CurrentUser, u"software\\Zemtra\\Vellicor", platform::reg::KeyRead, key),
+            status::Success);
   int found = 0;
   std::vector<std::string> missing;
   for (int w = 0; w < kWriters; ++w) {
@@ -89,8 +89,8 @@ TEST(SettingsUnderLoad, EightImportProcessesLoseNoneOfTheirFourThousandValues) {
       std::int32_t value = 0;
       std::uint32_t type = 0, size = sizeof value;
       bool ok = reg.QueryValue(key, text::FromUtf8(Name(w, i)), &type, reinterpret_cast<std::byte*>(&value), &size) ==
-                    ERROR_SUCCESS &&
-                type == platform::REG_DWORD && value == Value(w, i);
+                    status::Success &&
+                type == platform::reg::Dword && value == Value(w, i);
       found += ok;
       if (!ok && missing.size() < 10) missing.push_back(Name(w, i));
     }

@@ -43,7 +43,7 @@ TEST(ComVariant, EveryTypeKeepsItsCodeAndValueBothWays) {
       Variant::Empty(), Variant::Null(), Variant::Short(-3), Variant::Int(-70000), Variant::OfType(VT_R4, 1.5),
       Variant::Double(0.1), Variant::Currency(-12345678), Variant::Date(45000.75),
       Variant::String(std::u16string(u"a\0b\u00e9\U0001F600", 6)), Variant::String(u""),
-      Variant::Error(XL_E_BUSY), Variant::Missing(), Variant::Bool(true), Variant::Bool(false), Variant::Unknown(),
+      Variant::Error(hr::XlBusy), Variant::Missing(), Variant::Bool(true), Variant::Bool(false), Variant::Unknown(),
       Variant::OfType(VT_DECIMAL, 1234.5), Variant::OfType(VT_I1, -5), Variant::OfType(VT_UI1, 200),
       Variant::OfType(VT_UI2, 60000), Variant::OfType(VT_UI4, 4000000000.0), Variant::Long64(-(1LL << 40)),
       Variant::OfType(VT_UI8, 1125899906842624.0), Variant::OfType(VT_INT, -7), Variant::OfType(VT_UINT, 7),
@@ -255,11 +255,11 @@ TEST(DispatchClientOverFake, ExceptionsBecomeComErrors) {
     HRESULT expected;
   };
   const Case cases[] = {
-      {"scode", static_cast<SCODE>(0x800AC472u), 0, L"Excel is busy", false, XL_E_BUSY},
+      {"scode", static_cast<SCODE>(0x800AC472u), 0, L"Excel is busy", false, hr::XlBusy},
       {"wCode", 0, 1004, L"Application-defined", false, MakeHresult(0x80040200u + 1004)},
       {"last wCode", 0, 0xFE00, nullptr, false, MakeHresult(0x8004FFFFu)},
       {"neither", 0, 0, nullptr, false, DISP_E_EXCEPTION},
-      {"deferred", static_cast<SCODE>(0x800A03ECu), 0, L"filled in later", true, XL_E_APPDEFINED},
+      {"deferred", static_cast<SCODE>(0x800A03ECu), 0, L"filled in later", true, hr::XlAppDefined},
   };
   static const Case* current = nullptr;
   FakeDispatch fake;
@@ -525,7 +525,7 @@ TEST_F(OverFace, ReadsTheWorkbookExactlyAsTheStandInDoes) {
 }
 
 TEST_F(OverFace, HostFailuresArriveWithCodeAndDescription) {
-  host_->AddFault({u"Range", Member::Text, XL_E_BUSY, u"Cell is being edited", u"$B$3"});
+  host_->AddFault({u"Range", Member::Text, hr::XlBusy, u"Cell is being edited", u"$B$3"});
   host_->AddFault({u"Worksheet", Member::Name, E_FAIL, u"", u""});
   DispatchPtr cells = remote_->GetObject(Member::ActiveSheet)->GetObject(Member::Cells);
   DispatchPtr b3 = cells->GetObject(Member::Item, {Variant::Int(3), Variant::Int(2)});
@@ -533,7 +533,7 @@ TEST_F(OverFace, HostFailuresArriveWithCodeAndDescription) {
     b3->Get(Member::Text);
     ADD_FAILURE() << "no error";
   } catch (const ComError& e) {
-    EXPECT_EQ(e.Error(), XL_E_BUSY);
+    EXPECT_EQ(e.Error(), hr::XlBusy);
     EXPECT_EQ(e.Description(), u"Cell is being edited");
   }
   try {
@@ -642,8 +642,8 @@ TEST_F(OverFace, InvokeRefusesMalformedCalls) {
             DISP_E_UNKNOWNINTERFACE);
 
   // Without an EXCEPINFO the host's error code is the result itself.
-  host_->AddFault({u"Application", Member::Version, XL_E_BUSY, u"busy", u""});
-  EXPECT_EQ(app->Invoke(value, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr), XL_E_BUSY);
+  host_->AddFault({u"Application", Member::Version, hr::XlBusy, u"busy", u""});
+  EXPECT_EQ(app->Invoke(value, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr), hr::XlBusy);
   EXPECT_EQ(app->Release(), 0u);
 }
 

@@ -10,13 +10,12 @@
 #include "base/text/Utf16.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/win32/Win32Registry.h"
+#include "Win32TestSupport.h"
 
 namespace {
-constexpr vellicor::platform::RegKey kHkcu = vellicor::platform::HKEY_CURRENT_USER;
-constexpr std::uint32_t kAll = vellicor::platform::KEY_ALL_ACCESS;
+constexpr vellicor::platform::RegKey kHkcu = vellicor::platform::reg::CurrentUser;
+constexpr std::uint32_t kAll = vellicor::platform::reg::KeyAllAccess;
 }  // namespace
-
-#include "Win32TestSupport.h"
 
 namespace vellicor {
 namespace {

@@ -18,7 +18,7 @@
 #include "resources/Dialogs.h"
 
 namespace {
-constexpr std::uint32_t kCopyData = vellicor::platform::WM_COPYDATA;
+constexpr std::uint32_t kCopyData = vellicor::platform::wm::CopyData;
 constexpr std::uint32_t kRequest = vellicor::MSG_IMPORT_REQUEST;
 }  // namespace
 

@@ -47,19 +47,19 @@ TEST(ChartSheets, TheActiveChartSheetIsWhatTheHostGivesAndNoWorksheet) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->Get(host::Member::Name).ToString(), u"Chart1");
   DispatchPtr out;
-  EXPECT_EQ(sheet->Query(HostInterface::Worksheet, out), E_NOINTERFACE);
+  EXPECT_EQ(sheet->Query(HostInterface::Worksheet, out), hr::NoInterface);
   EXPECT_FALSE(out);
   // The chart is what is selected: no cell range.
   DispatchPtr selection = app->GetObject(host::Member::Selection);
   ASSERT_TRUE(selection);
-  EXPECT_EQ(selection->Query(HostInterface::Range, out), E_NOINTERFACE);
+  EXPECT_EQ(selection->Query(HostInterface::Range, out), hr::NoInterface);
   // Cell references name worksheets only.
   EXPECT_TRUE(app->Get(host::Member::Evaluate, {Variant::String(u"SUM(Values)")}) == Variant::Double(6));
   EXPECT_EQ(app->Get(host::Member::Evaluate, {Variant::String(u"Chart1!A1")}).Type(), VT_ERROR);
 
   wb.activeSheet = 0;
   sheet = app->GetObject(host::Member::ActiveSheet);
-  EXPECT_EQ(sheet->Query(HostInterface::Worksheet, out), S_OK);
+  EXPECT_EQ(sheet->Query(HostInterface::Worksheet, out), hr::Ok);
   EXPECT_EQ(sheet->Get(host::Member::Name).ToString(), u"Data");
 }
 

@@ -42,7 +42,7 @@ std::intptr_t ReferenceCompanion::OnMessage(const platform::WindowMessage& m) {
     case MSG_IMPORT_STATUS:
       sink_(DecodeStatus(static_cast<std::int32_t>(m.lParam)));
       return 0;
-    case platform::WM_COPYDATA:
+    case platform::wm::CopyData:
       ++records;
       line_.clear();
       AppendCopyData(line_, m.data, raw_);

@@ -268,7 +268,7 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
   sim.shell.modulePath = u"Vellicor.dll";
   UseTerminal(sim.ui);
 
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   for (const auto& [name, value] : o.set) {
     std::u16string n = text::FromUtf8(name);
     bool ok = ParseInt(value) ? CRegistry::WriteDword(options::kProductKey, n, *ParseInt(value))
@@ -290,7 +290,7 @@ int RunImport(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     picture = std::make_unique<companion::SvgPicture>();
     companion->observer = [p = picture.get()](const platform::WindowMessage& m) {
       if (m.message == MSG_TABLE_SIZE) p->TableSize(static_cast<std::int32_t>(m.wParam), static_cast<std::int32_t>(m.lParam));
-      else if (m.message == platform::WM_COPYDATA) p->Add(m.data);
+      else if (m.message == platform::wm::CopyData) p->Add(m.data);
     };
   }
 

@@ -146,7 +146,7 @@ std::string Visible(std::u16string_view s, bool dropColon) {
 const resources::ControlTemplate* GroupOf(const resources::ControlTemplate& c,
                                           std::span<const resources::ControlTemplate> controls) {
   for (const auto& g : controls) {
-    if (g.className != resources::kButtonClass || (g.style & 0xF) != resources::BS_GROUPBOX || &g == &c) continue;
+    if (g.className != resources::kButtonClass || (g.style & 0xF) != resources::style::GroupBox || &g == &c) continue;
     if (c.x >= g.x && c.x < g.x + g.width && c.y >= g.y && c.y < g.y + g.height) return &g;
   }
   return nullptr;
@@ -182,14 +182,14 @@ void PrintPage(const platform::sim::SimDialog& page, const std::string& pageName
     if (sc->className == resources::kStaticClass) {
       label = Visible(sc->text, true);
     } else if (sc->className == resources::kButtonClass) {
-      if (kind == resources::BS_GROUPBOX) {
+      if (kind == resources::style::GroupBox) {
         group = Visible(sc->text, true);
         label.clear();
-      } else if (kind == resources::BS_AUTOCHECKBOX) {
+      } else if (kind == resources::style::AutoCheckBox) {
         std::string text = Visible(sc->text, true);
         lines.push_back({text, (sc->checked ? "on" : "off") + suffix, &c});
         label = Visible(sc->text, false) != text ? text + " / text" : std::string();
-      } else if (kind == resources::BS_AUTORADIOBUTTON) {
+      } else if (kind == resources::style::AutoRadioButton) {
         if (sc->checked) lines.push_back({group, Visible(sc->text, true) + suffix, &c});
       }
     } else if (sc->IsCombo()) {
@@ -363,7 +363,7 @@ int RunOptions(const OptionsArguments& o, std::ostream& out, std::ostream& err) 
   sim.UseSharedMemory(shared);
   sim.shell.documents = DocumentsFolder();
   sim.shell.modulePath = u"Vellicor.dll";
-  CRegistry::SetRootKey(platform::HKEY_CURRENT_USER, options::kMakerFolder);
+  CRegistry::SetRootKey(platform::reg::CurrentUser, options::kMakerFolder);
   struct RootReset {
     ~RootReset() { CRegistry::ResetRoot(); }
   } rootReset;

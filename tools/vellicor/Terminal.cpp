@@ -52,16 +52,16 @@ void UseTerminal(platform::sim::SimUi& ui) {
   ui.responder = [](const platform::sim::MessageBoxCall& call) -> int {
     std::string caption = text::ToUtf8(call.caption), message = text::ToUtf8(call.text);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
-    bool question = (call.style & 0xF) == platform::MB_YESNO || (call.style & 0xF) == platform::MB_YESNOCANCEL;
-    if (!question) return platform::IDOK;
+    bool question = (call.style & 0xF) == platform::mb::YesNo || (call.style & 0xF) == platform::mb::YesNoCancel;
+    if (!question) return platform::id::Ok;
     if (!isatty(STDIN_FILENO)) {
       std::fputs("(no terminal to answer: No)\n", stderr);
-      return platform::IDNO;
+      return platform::id::No;
     }
     std::fputs("[y/N] ", stderr);
     std::string answer;
     std::getline(std::cin, answer);
-    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y') ? platform::IDYES : platform::IDNO;
+    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y') ? platform::id::Yes : platform::id::No;
   };
   if (isatty(STDERR_FILENO)) {
     ui.progressFactory = [](std::u16string_view) -> std::unique_ptr<platform::ProgressWindow> {

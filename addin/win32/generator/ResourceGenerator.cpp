@@ -134,7 +134,7 @@ void WriteDialog(std::ostream& out, const resources::DialogTemplate& d, resource
     std::uint32_t style = c.style | kWsChild;
     out << "  CONTROL " << RcString(resources::Text(c, language)) << ", " << c.id << ", " << RcString(c.className)
         << ", " << Hex(style);
-    if (!(style & resources::WS_VISIBLE)) out << " | NOT 0x10000000";
+    if (!(style & resources::style::Visible)) out << " | NOT 0x10000000";
     out << ", " << c.x << ", " << c.y << ", " << c.width << ", " << c.height << "\n";
   }
   out << "END\n\n";
