@@ -197,8 +197,7 @@ void ReadRangeCells(RangeImport& job) {
       addin.Trace(kSource, 1094);
       ReadBorders(rec, *borders, BorderIndexSet::Cell, gridlines, addin);
       addin.Trace(kSource, 1110);
-      DispatchPtr cellFont = cell->GetObject(Member::Font);
-      if (cellFont) ReadFont(rec, *cellFont, *cell, true, addin);
+      ReadFont(rec, *font, *cell, true, addin);
       ReadConditions(rec, *cell, *job.workbook, *job.worksheet, addin);
 
       addin.Trace(kSource, 1119);

@@ -8,7 +8,8 @@
 #   scripts/compare-imports.sh diff DIR_A DIR_B      compare two such folders; exit 1 on a difference
 #
 # The corpus is the folder named by VELLICOR_CORPUS, otherwise ../shared/corpus/xlsx beside the
-# source tree. Each import runs with fresh settings and a fresh home folder in a temporary folder.
+# source tree. Each import runs with fresh settings and a fresh home folder in one fixed temporary
+# folder (paths in the records then match from run to run).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,9 +21,13 @@ run() {
   tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
   local corpus=${VELLICOR_CORPUS:-$root/../shared/corpus/xlsx}
   mkdir -p "$outdir"
-  local scratch
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' RETURN
+  # One fixed scratch folder, so that paths written into the records (the picture files) are the
+  # same in every run; the lock keeps two runs from sharing it.
+  local scratch=${TMPDIR:-/tmp}/vellicor-compare-imports
+  exec 9>"$scratch.lock"
+  flock 9
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  trap 'rm -rf "$scratch"; exec 9>&-' RETURN
 
   local books=()
   if [[ -d $corpus ]]; then

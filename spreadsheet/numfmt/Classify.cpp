@@ -30,7 +30,7 @@ bool Has(const detail::Tokens& tokens, TokenKind kind) {
 }  // namespace
 
 Category Classify(std::u16string_view code) {
-  detail::Format f = detail::ParseFormat(code);
+  const detail::Format& f = detail::ParsedFormat(code);
   if (f.sections.empty()) return Category::General;
   const detail::Section& s = f.sections[0];
   switch (s.kind) {

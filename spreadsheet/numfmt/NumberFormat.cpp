@@ -24,7 +24,7 @@ Rendered FormatNumber(std::u16string_view code, double value, bool date1904) {
   if (!std::isfinite(value)) return {u"#NUM!", std::nullopt};
   if (value == 0) value = 0;  // no negative zero
   const double magnitude = std::fabs(value);
-  Format format = ParseFormat(code);
+  const Format& format = ParsedFormat(code);
   if (format.sections.empty()) return {Signed(value < 0, GeneralText(magnitude)), std::nullopt};
 
   Choice choice = ChooseNumberSection(format, value);
@@ -50,7 +50,7 @@ Rendered FormatNumber(std::u16string_view code, double value, bool date1904) {
 }
 
 Rendered FormatText(std::u16string_view code, std::u16string_view text) {
-  Format format = ParseFormat(code);
+  const Format& format = ParsedFormat(code);
   const Section* s = ChooseTextSection(format);
   if (!s) return {std::u16string(text), std::nullopt};
   return {RenderTextSection(*s, text), s->color};

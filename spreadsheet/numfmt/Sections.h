@@ -59,5 +59,8 @@ struct Format {
 };
 
 Format ParseFormat(std::u16string_view code);
+// ParseFormat through a small per-thread cache of the codes last parsed. The reference stays
+// valid until this thread parses sixteen other codes through it.
+const Format& ParsedFormat(std::u16string_view code);
 
 }  // namespace vellicor::numfmt::detail
