@@ -574,36 +574,33 @@ Variant OverBlock(const model::Rect& b, F&& get) {
 }
 }  // namespace
 
-// Calls `f` with the font of every character of [first, first + count) of the cell, or with the
-// cell's font alone when it has no runs.
-template <typename F>
-void ForEachCharFont(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col,
-                     std::int32_t first, std::int32_t count, F&& f) {
-  const model::Font& base = wb.StyleOf(sheet, row, col).font;
+// One font property over characters [first, first + count) of a cell: Null where its runs
+// differ. A cell without runs answers from its style straight away, the common case.
+template <typename G>
+Variant CharFontValue(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col,
+                      std::int32_t first, std::int32_t count, G&& get) {
   const model::Cell* cell = sheet.Find(row, col);
-  if (!cell || cell->Runs().empty()) { f(base); return; }
+  const model::Font& base = (cell ? wb.Style(cell->style) : wb.StyleOf(sheet, row, col)).font;
+  if (!cell || cell->Runs().empty()) return get(base);
   auto length = static_cast<std::int32_t>(wb.DisplayText(sheet, row, col).size());
   std::int32_t end = count < 0 ? length : std::min(length, first + count);
-  if (first >= end) { f(base); return; }
+  if (first >= end) return get(base);
+  std::optional<Variant> result;
   for (std::int32_t p = first; p < end; ++p) {
     const model::Font* font = &base;
     for (const auto& run : cell->Runs())
       if (static_cast<std::uint32_t>(p) >= run.start && static_cast<std::uint32_t>(p) < run.start + run.length) font = &run.font;
-    f(*font);
+    Variant v = get(*font);
+    if (!result) result = std::move(v);
+    else if (!(*result == v)) return Variant::Null();
   }
+  return std::move(*result);
 }
 
 Variant FontObject::Do(Member m, DispKind, std::span<const Variant>) {
   auto over = [&](auto get) {
     return OverBlock(block_, [&](std::int32_t r, std::int32_t c) {
-      std::optional<Variant> result;
-      bool mixed = false;
-      ForEachCharFont(*wb_, *sheet_, r, c, first_, count_, [&](const model::Font& f) {
-        Variant v = get(f);
-        if (!result) result = std::move(v);
-        else if (!(*result == v)) mixed = true;
-      });
-      return mixed ? Variant::Null() : std::move(*result);
+      return CharFontValue(*wb_, *sheet_, r, c, first_, count_, get);
     });
   };
   switch (m) {
