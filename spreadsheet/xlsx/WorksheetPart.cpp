@@ -245,104 +245,18 @@ class WorksheetReader {
     if (style) sheet_.SetRowStyle(row, style);
   }
 
+  // <c>: where it sits, its children, then its value and formula; an empty unstyled cell is not kept.
   void ReadCell(std::int32_t row, std::int32_t& col) {
-    if (auto ref = r_.Attr("r")) {
-      auto cell = ParseCellRef(*ref);
-      if (!cell) Fail("cell reference '" + std::string(*ref) + "' is outside the sheet (at most XFD1048576)");
-      row = cell->row;
-      col = cell->col;
-    } else {
-      if (col >= model::kMaxColumns) Fail("more than 16384 cells in a row");
-      ++col;
-    }
+    ReadCellPosition(row, col);
     std::uint32_t style = ctx_.styleIds.front();
     if (auto s = r_.Attr("s")) style = StyleId(*s);
-    std::string_view type = r_.Attr("t").value_or("n");
     // Copied: the attribute views end with the next token.
-    typeBuffer_.assign(type);
+    typeBuffer_.assign(r_.Attr("t").value_or("n"));
 
-    bool hasValue = false, hasFormula = false, hasInline = false;
-    value_.clear();
-    formula_.clear();
-    std::string formulaType, shareIndex;
-    bool formulaHasRef = false;
-    ForEachChild(r_, [&] {
-      if (r_.Namespace() != Ns::Main) return;
-      std::string_view n = r_.Name();
-      if (n == "v") {
-        value_.assign(r_.ReadText());
-        hasValue = true;
-      } else if (n == "f") {
-        hasFormula = true;
-        formulaType.assign(r_.Attr("t").value_or("normal"));
-        shareIndex.assign(r_.Attr("si").value_or(""));
-        formulaHasRef = r_.Attr("ref").has_value();
-        formula_.assign(r_.ReadText());
-        if (formula_.size() > ctx_.limits.maxFormulaLength) Fail("formula longer than the limit");
-      } else if (n == "is") {
-        ReadRichText(r_, ctx_.styles, ctx_.limits.maxStringLength, inline_);
-        hasInline = true;
-      }
-    });
-
-    model::CellValue value;
+    CellParts parts = ReadCellChildren();
     const RichText* rich = nullptr;
-    const std::string& t = typeBuffer_;
-    if (t == "inlineStr") {
-      if (hasInline) {
-        value = model::CellValue::Text(inline_.text);
-        rich = &inline_;
-      } else if (hasValue) {
-        value = model::CellValue::Text(ToUtf16(value_, true));
-      }
-    } else if (hasValue && t == "s") {
-      auto index = ParseInt(value_);
-      if (!index || *index < 0 || static_cast<std::uint64_t>(*index) >= ctx_.sharedStrings.size())
-        Fail("shared string index '" + value_ + "' does not exist");
-      rich = &ctx_.sharedStrings[static_cast<std::size_t>(*index)];
-      value = model::CellValue::Text(rich->text);
-    } else if (hasValue && t == "str") {
-      value = model::CellValue::Text(ToUtf16(value_, true));
-      if (value.text.size() > ctx_.limits.maxStringLength) Fail("text longer than the limit");
-    } else if (hasValue && t == "b") {
-      auto b = ParseBool(value_);
-      if (!b) Fail("bad boolean value '" + value_ + "'");
-      value = model::CellValue::Boolean(*b);
-    } else if (hasValue && t == "e") {
-      std::u16string text = ToUtf16(value_);
-      std::int32_t code = model::ErrorCode(text);
-      value = code ? model::CellValue::Error(code) : model::CellValue::Text(std::move(text));
-    } else if (hasValue && t == "d") {
-      auto serial = IsoDateSerial(value_, ctx_.date1904);
-      if (!serial) Fail("bad date value '" + value_ + "'");
-      value = model::CellValue::Number(*serial);
-    } else if (hasValue && (t == "n" || t.empty())) {
-      if (!value_.empty()) {
-        auto number = ParseDouble(value_);
-        if (!number) Fail("bad number '" + value_.substr(0, 40) + "'");
-        value = model::CellValue::Number(*number);
-      }
-    } else if (hasValue && t != "n" && t != "s" && t != "str" && t != "b" && t != "e" && t != "d") {
-      Fail("unknown cell type '" + t + "'");
-    }
-
-    std::u16string formulaText;
-    if (hasFormula) {
-      if (formulaType == "shared" && !shareIndex.empty()) {
-        auto si = ParseInt(shareIndex).value_or(-1);
-        if (formulaHasRef && !formula_.empty()) {
-          masters_[si] = SharedMaster{row, col, formula_};
-          formulaText = u"=" + ToUtf16(formula_);
-        } else if (auto it = masters_.find(si); it != masters_.end()) {
-          std::string moved = ShiftFormula(it->second.text, row - it->second.row, col - it->second.col);
-          formulaText = u"=" + ToUtf16(moved);
-        } else if (!formula_.empty()) {
-          formulaText = u"=" + ToUtf16(formula_);
-        }
-      } else if (formulaType != "dataTable" && !formula_.empty()) {
-        formulaText = u"=" + ToUtf16(formula_);
-      }
-    }
+    model::CellValue value = CellValueOf(parts, rich);
+    std::u16string formulaText = parts.hasFormula ? FormulaText(parts, row, col) : std::u16string();
 
     if (value.IsEmpty() && formulaText.empty() && style == 0 && sheet_.RowStyle(row) == 0 && sheet_.ColumnStyle(col) == 0)
       return;
@@ -355,6 +269,119 @@ class WorksheetReader {
     cell.SetRuns(runs ? CellRuns(*rich, ctx_.workbook.Style(style).font) : std::vector<model::TextRun>{});
     cell.value = std::move(value);
     cell.SetFormula(std::move(formulaText));
+  }
+
+  // The cell's place: its r attribute, else the column after the previous cell of the row.
+  void ReadCellPosition(std::int32_t& row, std::int32_t& col) {
+    if (auto ref = r_.Attr("r")) {
+      auto cell = ParseCellRef(*ref);
+      if (!cell) Fail("cell reference '" + std::string(*ref) + "' is outside the sheet (at most XFD1048576)");
+      row = cell->row;
+      col = cell->col;
+    } else {
+      if (col >= model::kMaxColumns) Fail("more than 16384 cells in a row");
+      ++col;
+    }
+  }
+
+  // What <v>, <f> and <is> said; the texts themselves stay in value_, formula_ and inline_.
+  struct CellParts {
+    bool hasValue = false, hasFormula = false, hasInline = false;
+    std::string formulaType, shareIndex;
+    bool formulaHasRef = false;
+  };
+
+  CellParts ReadCellChildren() {
+    CellParts parts;
+    value_.clear();
+    formula_.clear();
+    ForEachChild(r_, [&] {
+      if (r_.Namespace() != Ns::Main) return;
+      std::string_view n = r_.Name();
+      if (n == "v") {
+        value_.assign(r_.ReadText());
+        parts.hasValue = true;
+      } else if (n == "f") {
+        parts.hasFormula = true;
+        parts.formulaType.assign(r_.Attr("t").value_or("normal"));
+        parts.shareIndex.assign(r_.Attr("si").value_or(""));
+        parts.formulaHasRef = r_.Attr("ref").has_value();
+        formula_.assign(r_.ReadText());
+        if (formula_.size() > ctx_.limits.maxFormulaLength) Fail("formula longer than the limit");
+      } else if (n == "is") {
+        ReadRichText(r_, ctx_.styles, ctx_.limits.maxStringLength, inline_);
+        parts.hasInline = true;
+      }
+    });
+    return parts;
+  }
+
+  // The value of the cell's type (typeBuffer_); `rich` is set to the text with its runs when
+  // the value is a shared or inline string.
+  model::CellValue CellValueOf(const CellParts& parts, const RichText*& rich) {
+    const std::string& t = typeBuffer_;
+    const bool hasValue = parts.hasValue;
+    if (t == "inlineStr") {
+      if (parts.hasInline) {
+        rich = &inline_;
+        return model::CellValue::Text(inline_.text);
+      }
+      if (hasValue) return model::CellValue::Text(ToUtf16(value_, true));
+      return {};
+    }
+    if (hasValue && t == "s") {
+      auto index = ParseInt(value_);
+      if (!index || *index < 0 || static_cast<std::uint64_t>(*index) >= ctx_.sharedStrings.size())
+        Fail("shared string index '" + value_ + "' does not exist");
+      rich = &ctx_.sharedStrings[static_cast<std::size_t>(*index)];
+      return model::CellValue::Text(rich->text);
+    }
+    if (hasValue && t == "str") {
+      model::CellValue value = model::CellValue::Text(ToUtf16(value_, true));
+      if (value.text.size() > ctx_.limits.maxStringLength) Fail("text longer than the limit");
+      return value;
+    }
+    if (hasValue && t == "b") {
+      auto b = ParseBool(value_);
+      if (!b) Fail("bad boolean value '" + value_ + "'");
+      return model::CellValue::Boolean(*b);
+    }
+    if (hasValue && t == "e") {
+      std::u16string text = ToUtf16(value_);
+      std::int32_t code = model::ErrorCode(text);
+      return code ? model::CellValue::Error(code) : model::CellValue::Text(std::move(text));
+    }
+    if (hasValue && t == "d") {
+      auto serial = IsoDateSerial(value_, ctx_.date1904);
+      if (!serial) Fail("bad date value '" + value_ + "'");
+      return model::CellValue::Number(*serial);
+    }
+    if (hasValue && (t == "n" || t.empty())) {
+      if (value_.empty()) return {};
+      auto number = ParseDouble(value_);
+      if (!number) Fail("bad number '" + value_.substr(0, 40) + "'");
+      return model::CellValue::Number(*number);
+    }
+    if (hasValue) Fail("unknown cell type '" + t + "'");
+    return {};
+  }
+
+  // The formula as the cell shows it: a shared formula's master is kept and its followers are
+  // the master's formula moved to their place; a data table's cells have none.
+  std::u16string FormulaText(const CellParts& parts, std::int32_t row, std::int32_t col) {
+    if (parts.formulaType == "shared" && !parts.shareIndex.empty()) {
+      auto si = ParseInt(parts.shareIndex).value_or(-1);
+      if (parts.formulaHasRef && !formula_.empty()) {
+        masters_[si] = SharedMaster{row, col, formula_};
+        return u"=" + ToUtf16(formula_);
+      }
+      if (auto it = masters_.find(si); it != masters_.end())
+        return u"=" + ToUtf16(ShiftFormula(it->second.text, row - it->second.row, col - it->second.col));
+      if (!formula_.empty()) return u"=" + ToUtf16(formula_);
+      return {};
+    }
+    if (parts.formulaType != "dataTable" && !formula_.empty()) return u"=" + ToUtf16(formula_);
+    return {};
   }
 
   std::string_view xml_;
