@@ -90,6 +90,7 @@ std::int32_t Variant::ToInt32() const {
 }
 
 bool Variant::ToBool() const {
+  if (type_ == VT_BOOL) return int_ != 0;  // the common case, read for every cell
   if (type_ == VT_BSTR) {
     if (text::EqualsIgnoreCase(text::Trim(text_), u"true")) return true;
     if (text::EqualsIgnoreCase(text::Trim(text_), u"false")) return false;
