@@ -23,6 +23,7 @@
 #include "tools/companion/MText.h"
 #include "tools/companion/SvgPicture.h"
 #include "tools/vellicor/ImportCommand.h"
+#include "tools/vellicor/PngWriter.h"
 
 // librsvg draws text through fontconfig, which keeps its font configuration for the life of the
 // process; LeakSanitizer (the asan build) would report that as a leak of this program.

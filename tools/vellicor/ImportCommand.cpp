@@ -21,13 +21,10 @@
 #include "tools/companion/ReferenceCompanion.h"
 #include "tools/companion/SvgPicture.h"
 #include "tools/vellicor/DemoWorkbook.h"
+#include "tools/vellicor/PngWriter.h"
 #include "tools/vellicor/Terminal.h"
 #ifdef VELLICOR_HAVE_XLSX
 #include "spreadsheet/xlsx/XlsxReader.h"
-#endif
-#ifdef VELLICOR_HAVE_RSVG
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #endif
 
 namespace vellicor::tool {
@@ -76,52 +73,6 @@ bool PictureIsPng(const std::string& path) { return EndsWith(path, ".png"); }
 bool PictureIsSvg(const std::string& path) { return EndsWith(path, ".svg"); }
 
 }  // namespace
-
-bool CanWritePng() {
-#ifdef VELLICOR_HAVE_RSVG
-  return true;
-#else
-  return false;
-#endif
-}
-
-std::string WritePng(const std::string& svg, const std::string& path) {
-#ifdef VELLICOR_HAVE_RSVG
-  GError* error = nullptr;
-  // The SVG is our own, with embedded pictures bounded when it was drawn: no need for librsvg's
-  // limit on the size of one attribute, which a large embedded picture would pass.
-  GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
-  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error);
-  g_object_unref(stream);
-  if (!handle) {
-    std::string why = error ? error->message : "librsvg could not read the picture";
-    if (error) g_error_free(error);
-    return why;
-  }
-  rsvg_handle_set_dpi(handle, 144);  // the SVG is sized in points: 2 pixels a point
-  gdouble width = 0, height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || !(width > 0) || !(height > 0)) width = height = 16;
-  double scale = std::min({1.0, 8192 / width, 8192 / height});
-  int w = std::max(1, static_cast<int>(std::ceil(width * scale))), h = std::max(1, static_cast<int>(std::ceil(height * scale)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(surface);
-  RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
-  std::string problem;
-  if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
-    problem = error ? error->message : "librsvg could not draw the picture";
-    if (error) g_error_free(error);
-  }
-  cairo_destroy(cr);
-  if (problem.empty() && cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) problem = "cannot write " + path;
-  cairo_surface_destroy(surface);
-  g_object_unref(handle);
-  return problem;
-#else
-  (void)svg;
-  (void)path;
-  return "this build writes no PNG (librsvg2-dev was not installed when it was configured); ask for a .svg picture";
-#endif
-}
 
 std::string ParseImportArguments(const std::vector<std::string>& args, ImportOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -21,12 +21,6 @@ struct ImportOptions {
   std::string picture;                                 // --picture: draw what was received (.svg or .png)
 };
 
-// True when this build writes PNG pictures (librsvg was found when it was configured).
-bool CanWritePng();
-// Renders an SVG document into a PNG file, two pixels per point, at most 8192 pixels a side.
-// Returns an empty string, or the problem.
-std::string WritePng(const std::string& svg, const std::string& path);
-
 // Parses the arguments after "import". Returns an empty string, or the problem.
 std::string ParseImportArguments(const std::vector<std::string>& args, ImportOptions& options);
 
