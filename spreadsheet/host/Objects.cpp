@@ -88,8 +88,13 @@ void Free(void* block, std::size_t bytes) noexcept {
 
 Variant HostObject::Invoke(Member member, DispKind kind, std::span<const Variant> args) {
   ++app_->calls;
-  if (app_->HasFaults()) app_->CheckFault(kind_, member, [this] { return FaultAddress(); });
+  if (app_->HasFaults()) [[unlikely]] CheckFault(member);
   return Do(member, kind, args);
+}
+
+// Out of line, so that a call without faults set stays a counter, a test and the member's answer.
+[[gnu::noinline]] void HostObject::CheckFault(Member member) {
+  app_->CheckFault(kind_, member, [this] { return FaultAddress(); });
 }
 
 HRESULT HostObject::Query(HostInterface iid, std::shared_ptr<Dispatch>& out) {

@@ -47,6 +47,7 @@ class HostObject : public Dispatch {
  protected:
   virtual Variant Do(host::Member member, DispKind kind, std::span<const Variant> args) = 0;
   virtual std::u16string FaultAddress() const { return {}; }
+  void CheckFault(host::Member member);  // throws the error of a fault set on this call
   [[noreturn]] static void NotFound(host::Member member);
   static const Variant& Arg(std::span<const Variant> args, std::size_t i);
   static bool Given(std::span<const Variant> args, std::size_t i) { return i < args.size() && !args[i].IsMissing(); }
