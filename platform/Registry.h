@@ -14,12 +14,12 @@ namespace vellicor::platform {
 
 using RegKey = std::uintptr_t;
 namespace reg {
+// The predefined root keys.
 constexpr RegKey ClassesRoot = 0x80000000u;
 constexpr RegKey CurrentUser = 0x80000001u;
 constexpr RegKey LocalMachine = 0x80000002u;
-}  // namespace reg
 
-namespace reg {
+// Value types.
 constexpr std::uint32_t None = 0;
 constexpr std::uint32_t Sz = 1;
 constexpr std::uint32_t ExpandSz = 2;
@@ -27,9 +27,8 @@ constexpr std::uint32_t Binary = 3;
 constexpr std::uint32_t Dword = 4;
 constexpr std::uint32_t MultiSz = 7;
 constexpr std::uint32_t Qword = 11;
-}  // namespace reg
 
-namespace reg {
+// Access rights.
 constexpr std::uint32_t KeyRead = 0x20019;
 constexpr std::uint32_t KeyWrite = 0x20006;
 constexpr std::uint32_t KeyAllAccess = 0xF003F;

@@ -33,10 +33,8 @@ constexpr HRESULT DispException = MakeHresult(0x80020009u);
 constexpr HRESULT DispOverflow = MakeHresult(0x8002000Au);
 constexpr HRESULT DispBadIndex = MakeHresult(0x8002000Bu);
 constexpr HRESULT DispBadParamCount = MakeHresult(0x8002000Eu);
-}  // namespace hr
 
 // Excel's own automation errors.
-namespace hr {
 constexpr HRESULT XlBusy = MakeHresult(0x800AC472u);      // host busy (cell being edited)
 constexpr HRESULT XlAppDefined = MakeHresult(0x800A03ECu); // "application-defined or object-defined error"
 }  // namespace hr

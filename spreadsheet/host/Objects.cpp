@@ -326,31 +326,6 @@ Variant WindowObject::Do(Member m, DispKind kind, std::span<const Variant> args)
 
 // ---- Range -----------------------------------------------------------------------------------
 
-namespace {
-
-// The category of a number format code. Classifying parses the code, and the cells of a sheet
-// share a few formats: the last ones asked about are remembered (by their text, so a changed
-// style is never answered from an old entry).
-numfmt::Category CategoryOf(const std::u16string& code) {
-  struct Entry {
-    std::u16string code;
-    numfmt::Category category = numfmt::Category::General;
-  };
-  constexpr std::size_t kEntries = 4;
-  thread_local Entry entries[kEntries];
-  thread_local std::size_t used = 0, next = 0;
-  for (std::size_t i = 0; i < used; ++i)
-    if (entries[i].code == code) return entries[i].category;
-  Entry& e = entries[next];
-  e.category = numfmt::Classify(code);
-  e.code = code;
-  next = (next + 1) % kEntries;
-  if (used < kEntries) ++used;
-  return e.category;
-}
-
-}  // namespace
-
 Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::int32_t row, std::int32_t col) {
   const model::Cell* cell = sheet.Find(row, col);
   if (!cell) return Variant::Empty();
@@ -362,7 +337,7 @@ Variant ValueVariant(const model::Workbook& wb, const model::Sheet& sheet, std::
     case model::ValueKind::Error:
       return Variant::Error(MakeHresult(0x800A0000u | static_cast<std::uint32_t>(v.number)));
     case model::ValueKind::Number:
-      switch (CategoryOf(wb.Style(cell->style).numberFormat)) {
+      switch (numfmt::Classify(wb.Style(cell->style).numberFormat)) {
         case numfmt::Category::Date: case numfmt::Category::Time: case numfmt::Category::DateTime:
           return Variant::Date(v.number);
         case numfmt::Category::Currency:
